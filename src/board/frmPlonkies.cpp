@@ -1,0 +1,54 @@
+#include "board/frmPlonkies.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/Drag.h"
+#include "toolkit/Image.h"
+
+#include <QMouseEvent>
+
+using namespace toolkit;
+
+frmPlonkies::frmPlonkies(Random *random)
+    : Form(Form::MainWindow)
+    , m_random(random ? random : &m_ownRandom)
+{
+    createLayout();
+    connectHandlers();
+    Form_Load();
+}
+
+frmPlonkies::~frmPlonkies() = default;
+
+void frmPlonkies::showBoard()
+{
+    setRestoredClientSize(20715, 13365);
+    showMaximized();
+}
+
+int frmPlonkies::niveau() const
+{
+    return optNiveau1->isChecked() ? 1 : 2;
+}
+
+void frmPlonkies::connectHandlers()
+{
+    for (int i = 0; i < 4; ++i) {
+        connect(imgBeeld1[i], &Control::mouseDown, this, [this, i] { imgBeeld1_MouseDown(i); });
+        connect(imgBeeld1[i], &Control::mouseMoved, this, [this, i] { imgBeeld1_MouseMove(i); });
+        connect(imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
+        connect(imgBeeld2[i], &Control::dragDropped, this, [this, i] { imgBeeld2_DragDrop(i); });
+    }
+    connect(cmdOpnieuw, &QPushButton::clicked, this, &frmPlonkies::cmdOpnieuw_Click);
+    connect(imgInstellen, &Control::clicked, this, &frmPlonkies::imgInstellen_Click);
+    connect(cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
+}
+
+void frmPlonkies::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    Form_MouseMove();
+}
+
+void frmPlonkies::closeButtonPressed()
+{
+    emit exitRequested();
+}

@@ -1,0 +1,150 @@
+#pragma once
+#include "board/PairsFile.h"
+#include "toolkit/Form.h"
+#include "toolkit/Picture.h"
+#include "toolkit/Random.h"
+
+#include <QPoint>
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace toolkit {
+class CommandButton;
+class DragController;
+class Frame;
+class Image;
+class Label;
+class Line;
+class PictureBox;
+class Shape;
+class Timer;
+} // namespace toolkit
+
+// The main window: the board, its toolbar and its settings panels. Controls
+// and handlers carry the names the game's design gives them.
+class frmPlonkies : public toolkit::Form
+{
+    Q_OBJECT
+public:
+    // Lays out the window and sets up the first exercise, before it is shown.
+    explicit frmPlonkies(toolkit::Random *random = nullptr);
+    ~frmPlonkies() override;
+
+    // Opens maximised, over the restored size centred on the screen.
+    void showBoard();
+
+    // The set-up of an exercise.
+    void Form_Load();
+    void KiesReeks();
+    // Both stop, after reporting, at a picture that can't be loaded.
+    bool LaadKaart(int k);
+    bool SchikDoelen();
+
+    // Handlers.
+    void imgInstellen_Click();
+    void cmdInstellen_Click();
+    void imgBeeld1_MouseDown(int i);
+    void imgBeeld1_MouseMove(int i);
+    void Form_MouseMove();
+    void imgBeeld2_DragOver(int j);
+    void imgBeeld2_DragDrop(int j);
+    void cmdOpnieuw_Click();
+
+    int niveau() const;
+    toolkit::Random &random() { return *m_random; }
+    toolkit::DragController &drag() { return *m_drag; }
+
+    // The board.
+    toolkit::Shape *Shape2;
+    std::array<toolkit::Image *, 4> imgBeeld1;
+    toolkit::Image *imgDrag;
+    toolkit::Shape *Shape1;
+    toolkit::PictureBox *Picture1;
+    std::array<toolkit::Image *, 2> Pupil;
+    toolkit::Image *imgOgen;
+    std::array<toolkit::Image *, 4> Image1;
+    std::array<toolkit::Label *, 4> lblBeeld3;
+    std::array<toolkit::Image *, 4> imgBeeld3;
+    std::array<toolkit::Image *, 4> imgBeeld2;
+    std::array<toolkit::Shape *, 4> shpPunt;
+    std::array<toolkit::Label *, 4> lblBeeld2;
+    toolkit::Label *Label1;
+    toolkit::Label *Label2;
+    toolkit::Label *lblTotaal;
+    toolkit::Image *imgGoed;
+    toolkit::CommandButton *cmdOpnieuw;
+    toolkit::Line *Line1;
+    toolkit::Line *Line2;
+
+    // The toolbar.
+    toolkit::Shape *shp1;
+    toolkit::Image *imgInfo;
+    toolkit::Image *imgMuziek;
+    toolkit::Image *imgMuziek2;
+    toolkit::Image *imgHelp;
+    toolkit::Image *imgInstellen;
+    toolkit::Image *imgSluiten;
+
+    // The panels.
+    toolkit::Frame *fraInstellen;
+    QRadioButton *optNiveau1;
+    QRadioButton *optNiveau2;
+    toolkit::CommandButton *cmdInstellen;
+    toolkit::Frame *fraInstellen2;
+    QCheckBox *chkGeluid;
+    toolkit::Frame *fraMuziek;
+    std::array<QRadioButton *, 7> optMuziek;
+    std::array<QString, 7> optMuziekTag;
+    QPushButton *cmdMuziekKeuze;
+
+    // Cursor pictures and their hot spots.
+    toolkit::Image *curPijl;
+    toolkit::Image *curHand;
+
+    // The exercise state, as the text the hidden fields hold.
+    QString txtKeuze = QStringLiteral("0");
+    QString txtKeuze2 = QStringLiteral("0");
+    QString txtTotaal = QStringLiteral("0");
+    std::array<QString, 4> txtBeeld1{"0", "0", "0", "0"};
+
+    toolkit::Timer *tmrTitel;
+    toolkit::Timer *tmrOgen1;
+    toolkit::Timer *tmrOgen2;
+
+    // What KiesReeks, LaadKaart and SchikDoelen draw and read.
+    int Reeks = 1;
+    int Omkeer = 1;
+    int Schikking = 1;
+    std::array<QString, 4> BronBeeld;
+    std::array<QString, 4> PartnerBeeld;
+    std::array<QString, 4> BronNaam;
+    std::array<QString, 4> PartnerNaam;
+
+signals:
+    // The window manager's close button was pressed.
+    void exitRequested();
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeButtonPressed() override;
+
+private:
+    void createLayout();
+    void connectHandlers();
+    // Steps that the marquee and the eyes fill in.
+    void TitelInstellen();
+    void OgenInstellen();
+    // Loads a picture named by the pairs file; on failure reports it with its line.
+    bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
+
+    toolkit::Random m_ownRandom;
+    toolkit::Random *m_random;
+    toolkit::DragController *m_drag;
+    PairsFile m_paren;
+    QString m_parenPath;
+    QPoint m_handHotSpot{13, 5};
+    QPoint m_pijlHotSpot{2, 4};
+};

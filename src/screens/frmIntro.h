@@ -1,0 +1,41 @@
+#pragma once
+#include "toolkit/Form.h"
+
+class Programma;
+
+namespace toolkit {
+class Frame;
+class Image;
+class Label;
+class Timer;
+} // namespace toolkit
+
+// The first window: name, version, the maker's logo and three lines of text.
+// Its timer's first tick runs the start-up of the whole program.
+class frmIntro : public toolkit::Form
+{
+    Q_OBJECT
+public:
+    explicit frmIntro(Programma &programma);
+
+    void Timer1_Timer();
+
+    static const QString NaamTitel;
+    static const QString NaamVraag;
+
+    toolkit::Frame *FrameIntro;
+    toolkit::Image *imgZomtek;
+    toolkit::Label *Label1;
+    toolkit::Label *lblVersion;
+    toolkit::Label *lblIntro2;
+    toolkit::Label *lblIntro3;
+    toolkit::Label *lblZwap;
+    toolkit::Timer *Timer1;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Programma &m_programma;
+    bool m_startUpRun = false;
+};

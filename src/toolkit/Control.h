@@ -1,0 +1,46 @@
+#pragma once
+#include <QWidget>
+
+namespace toolkit {
+
+enum class DragState { Enter, Over, Leave };
+
+// A control of a form: placed in twips, carries a Tag, and tells its mouse,
+// click and drag events by signals. Drag events come from DragController.
+class Control : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Control(QWidget *parent);
+
+    void place(double left, double top, double width, double height);
+    void setTop(double top);
+
+    QString tag() const { return m_tag; }
+    void setTag(const QString &tag) { m_tag = tag; }
+    // Where the last press on this control was, in its own coordinates.
+    QPoint pressPoint() const { return m_pressPoint; }
+
+    // Called by DragController while another control is dragged.
+    void reportDragOver(DragState state) { emit dragOver(state); }
+    void reportDrop() { emit dragDropped(); }
+
+signals:
+    void mouseDown(Qt::MouseButton button);
+    void mouseMoved();
+    void clicked();
+    void dragOver(toolkit::DragState state);
+    void dragDropped();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QString m_tag;
+    bool m_pressed = false;
+    QPoint m_pressPoint;
+};
+
+} // namespace toolkit

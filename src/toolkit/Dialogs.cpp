@@ -1,0 +1,18 @@
+#include "toolkit/Dialogs.h"
+
+#include <QInputDialog>
+
+namespace toolkit {
+
+QString askText(QWidget *parent, const QString &title, const QString &prompt)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(QString());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+} // namespace toolkit

@@ -1,0 +1,134 @@
+#include "toolkit/Drag.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace toolkit {
+
+// A see-through copy of the dragged control with a soft shadow, so a child
+// sees the card travel and still sees the red dot under it.
+class DragGhost : public QWidget
+{
+public:
+    explicit DragGhost(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    static constexpr int Shadow = 6;
+
+    void setImage(const QPixmap &image)
+    {
+        m_image = image;
+        resize(image.deviceIndependentSize().toSize() + QSize(Shadow, Shadow));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect card(QPoint(0, 0), m_image.deviceIndependentSize().toSize());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 50));
+        painter.drawRoundedRect(card.translated(Shadow, Shadow), 8, 8);
+        painter.setOpacity(0.75);
+        painter.drawPixmap(0, 0, m_image);
+    }
+
+private:
+    QPixmap m_image;
+};
+
+DragController::DragController(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_ghost(new DragGhost(window))
+{
+}
+
+DragController::~DragController()
+{
+    if (isDragging())
+        qApp->removeEventFilter(this);
+}
+
+QWidget *DragController::ghost() const
+{
+    return m_ghost;
+}
+
+void DragController::startDrag(Control *source, QPoint grabPoint)
+{
+    if (isDragging())
+        return;
+    m_source = source;
+    m_over = nullptr;
+    m_grabPoint = grabPoint;
+    m_ghost->setImage(source->grab());
+    m_ghost->move(source->mapTo(m_window, QPoint(0, 0)));
+    m_ghost->raise();
+    m_ghost->show();
+    qApp->installEventFilter(this);
+}
+
+Control *DragController::controlAt(QPoint windowPos) const
+{
+    for (QWidget *w = m_window->childAt(windowPos); w && w != m_window; w = w->parentWidget()) {
+        if (auto *control = qobject_cast<Control *>(w))
+            return control;
+    }
+    return nullptr;
+}
+
+bool DragController::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+        return false;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint pos = m_window->mapFromGlobal(mouse->globalPosition().toPoint());
+    if (type == QEvent::MouseMove)
+        moveTo(pos);
+    else if (type == QEvent::MouseButtonRelease && mouse->buttons() == Qt::NoButton)
+        finish(pos);
+    return true; // no mouse handler runs while a drag lasts
+}
+
+void DragController::moveTo(QPoint windowPos)
+{
+    m_ghost->move(windowPos - m_grabPoint);
+    Control *now = controlAt(windowPos);
+    if (now != m_over) {
+        if (m_over)
+            m_over->reportDragOver(DragState::Leave);
+        m_over = now;
+        if (now)
+            now->reportDragOver(DragState::Enter);
+    } else if (now) {
+        now->reportDragOver(DragState::Over);
+    }
+}
+
+void DragController::finish(QPoint windowPos)
+{
+    // The release point counts as a last move, so a drop on a target always
+    // follows that target's own report.
+    moveTo(windowPos);
+    Control *target = controlAt(windowPos);
+    qApp->removeEventFilter(this);
+    m_ghost->hide();
+    m_source = nullptr;
+    m_over = nullptr;
+    if (target)
+        target->reportDrop();
+}
+
+} // namespace toolkit

@@ -1,0 +1,38 @@
+#include "toolkit/Errors.h"
+
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+namespace toolkit {
+
+namespace {
+void showAndExit(const QString &message)
+{
+    std::fprintf(stderr, "plonkies: %s\n", qPrintable(message));
+    QMessageBox::critical(nullptr, QStringLiteral("Plonkies"), message);
+    // The game keeps no data and writes no file: nothing to save or flush.
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+FatalHandler &currentHandler()
+{
+    static FatalHandler handler = showAndExit;
+    return handler;
+}
+} // namespace
+
+void reportFatal(const QString &message)
+{
+    currentHandler()(message);
+}
+
+FatalHandler setFatalHandler(FatalHandler handler)
+{
+    FatalHandler previous = currentHandler();
+    currentHandler() = handler ? std::move(handler) : FatalHandler(showAndExit);
+    return previous;
+}
+
+} // namespace toolkit

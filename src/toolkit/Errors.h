@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+namespace toolkit {
+
+// The one way the game tells the user it can't go on: a Dutch message box,
+// then the program ends with a non-zero status. Tests replace the handler to
+// record the message instead; callers therefore stop what they were doing
+// after reporting.
+using FatalHandler = std::function<void(const QString &message)>;
+
+void reportFatal(const QString &message);
+// Returns the previous handler.
+FatalHandler setFatalHandler(FatalHandler handler);
+
+} // namespace toolkit

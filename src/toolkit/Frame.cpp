@@ -1,0 +1,77 @@
+#include "toolkit/Frame.h"
+
+#include <QPainter>
+
+namespace toolkit {
+
+Frame::Frame(QWidget *parent)
+    : Control(parent)
+{
+}
+
+void Frame::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    update();
+}
+
+void Frame::setCaptionColor(const QColor &color)
+{
+    m_captionColor = color;
+    update();
+}
+
+void Frame::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void Frame::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+    const QFontMetrics metrics(font());
+    const int top = m_caption.isEmpty() ? 0 : metrics.height() / 2;
+    const QRect border = rect().adjusted(0, top, -2, -2);
+    // Etched: a dark line with a light one beside it.
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(border);
+    painter.setPen(Qt::white);
+    painter.drawRect(border.translated(1, 1));
+    if (m_caption.isEmpty())
+        return;
+    const int textWidth = metrics.horizontalAdvance(m_caption);
+    const QRect captionBox(8, 0, textWidth + 2, metrics.height());
+    painter.fillRect(captionBox, m_background);
+    painter.setPen(m_captionColor);
+    painter.drawText(captionBox.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, m_caption);
+}
+
+PictureBox::PictureBox(QWidget *parent)
+    : Control(parent)
+{
+}
+
+void PictureBox::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void PictureBox::setPicture(const Picture &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_background.isValid())
+        painter.fillRect(rect(), m_background);
+    if (!m_picture.isNull())
+        painter.drawPixmap(0, 0, m_picture.pixmap(m_picture.naturalSize(), devicePixelRatioF()));
+}
+
+} // namespace toolkit

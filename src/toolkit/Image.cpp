@@ -1,0 +1,56 @@
+#include "toolkit/Image.h"
+
+#include <QCursor>
+#include <QPainter>
+
+namespace toolkit {
+
+Image::Image(QWidget *parent, bool stretch)
+    : Control(parent)
+    , m_stretch(stretch)
+{
+}
+
+void Image::setPicture(const Picture &picture)
+{
+    if (picture == m_picture)
+        return;
+    m_picture = picture;
+    if (!m_stretch && !picture.isNull())
+        resize(picture.naturalSize());
+    update();
+}
+
+void Image::setSingleBorder(bool on)
+{
+    m_border = on;
+    update();
+}
+
+void Image::setPointer(const Picture &cursorPicture, QPoint hotSpot)
+{
+    if (cursorPicture.isNull()) {
+        unsetCursor();
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(),
+                      hotSpot.y()));
+}
+
+void Image::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QRect inside = rect();
+    if (m_border) {
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(inside.adjusted(0, 0, -1, -1));
+        inside.adjust(1, 1, -1, -1);
+    }
+    if (m_picture.isNull())
+        return;
+    const QSize size = m_stretch ? inside.size() : m_picture.naturalSize();
+    painter.drawPixmap(inside.topLeft(), m_picture.pixmap(size, devicePixelRatioF()));
+}
+
+} // namespace toolkit

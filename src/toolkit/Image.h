@@ -1,0 +1,31 @@
+#pragma once
+#include "toolkit/Control.h"
+#include "toolkit/Picture.h"
+
+namespace toolkit {
+
+// Shows a picture: stretched to fill the control, or at the picture's own size.
+class Image : public Control
+{
+    Q_OBJECT
+public:
+    explicit Image(QWidget *parent, bool stretch = false);
+
+    Picture picture() const { return m_picture; }
+    void setPicture(const Picture &picture);
+    void clearPicture() { setPicture(Picture()); }
+
+    void setSingleBorder(bool on);
+    // The cursor picture with its hot spot, as the pointer over this control.
+    void setPointer(const Picture &cursorPicture, QPoint hotSpot);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Picture m_picture;
+    bool m_stretch;
+    bool m_border = false;
+};
+
+} // namespace toolkit

@@ -1,0 +1,78 @@
+#include "toolkit/Label.h"
+
+#include <QPainter>
+
+namespace toolkit {
+
+Label::Label(QWidget *parent)
+    : Control(parent)
+{
+}
+
+void Label::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    fitToText();
+    update();
+}
+
+void Label::setTextColor(const QColor &color)
+{
+    m_textColor = color;
+    update();
+}
+
+void Label::setBackgroundColor(const QColor &color)
+{
+    m_background = color;
+    update();
+}
+
+void Label::setAlignment(Qt::Alignment horizontal)
+{
+    m_alignment = horizontal;
+    update();
+}
+
+void Label::setWordWrap(bool on)
+{
+    m_wordWrap = on;
+    update();
+}
+
+void Label::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    fitToText();
+}
+
+void Label::setLabelFont(const QFont &f)
+{
+    setFont(f);
+    fitToText();
+    update();
+}
+
+void Label::fitToText()
+{
+    if (!m_autoSize)
+        return;
+    const QFontMetrics metrics(font());
+    resize(metrics.horizontalAdvance(m_caption), metrics.height());
+}
+
+void Label::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_background.isValid())
+        painter.fillRect(rect(), m_background);
+    painter.setPen(m_textColor);
+    int flags = int(m_alignment) | Qt::AlignTop;
+    if (m_wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(rect(), flags, m_caption);
+}
+
+} // namespace toolkit

@@ -1,0 +1,36 @@
+#pragma once
+#include "toolkit/Control.h"
+
+namespace toolkit {
+
+// Text on a transparent or coloured background, drawn from the top edge.
+class Label : public Control
+{
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent);
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    void setTextColor(const QColor &color);
+    void setBackgroundColor(const QColor &color); // an invalid colour: transparent
+    void setAlignment(Qt::Alignment horizontal);
+    void setWordWrap(bool on);
+    void setAutoSize(bool on); // grows or shrinks to its text, keeping its left and top
+    void setLabelFont(const QFont &font);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void fitToText();
+
+    QString m_caption;
+    QColor m_textColor = Qt::black;
+    QColor m_background;
+    Qt::Alignment m_alignment = Qt::AlignLeft;
+    bool m_wordWrap = false;
+    bool m_autoSize = false;
+};
+
+} // namespace toolkit

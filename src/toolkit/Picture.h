@@ -1,0 +1,40 @@
+#pragma once
+#include <QPixmap>
+#include <QString>
+#include <memory>
+
+namespace toolkit {
+
+// A picture loaded from a file: SVG, rendered at the device size it is shown
+// at, or a bitmap. Copies share the loaded picture and its rendered pixmaps.
+class Picture
+{
+public:
+    Picture() = default;
+
+    // Loads (or takes from the cache) the picture at path; on failure returns
+    // an empty picture and a Dutch reason in *error.
+    static Picture load(const QString &path, QString *error = nullptr);
+
+    bool isNull() const { return !m_data; }
+    QString path() const;
+    QSize naturalSize() const;
+
+    // The picture drawn to fill logicalSize, at the given device-pixel ratio.
+    QPixmap pixmap(QSize logicalSize, qreal devicePixelRatio) const;
+
+    bool operator==(const Picture &other) const { return m_data == other.m_data; }
+    bool operator!=(const Picture &other) const { return !(*this == other); }
+
+    struct Data;
+
+private:
+    explicit Picture(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
+    std::shared_ptr<Data> m_data;
+};
+
+// A picture the program can't run without: a failure goes to the error
+// reporter with the file's path, and an empty picture comes back.
+Picture loadRequiredPicture(const QString &path);
+
+} // namespace toolkit

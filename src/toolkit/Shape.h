@@ -1,0 +1,40 @@
+#pragma once
+#include <QWidget>
+
+namespace toolkit {
+
+// A filled rectangle or circle with a 1-pixel border. Takes no mouse input:
+// the pointer passes through to whatever lies behind it.
+class Shape : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Kind { Rectangle, Circle };
+    Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top,
+          double width, double height);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Kind m_kind;
+    QColor m_fill;
+};
+
+// A horizontal or vertical line between two points in twips, the given pixels wide.
+// Like a shape it takes no mouse input.
+class Line : public QWidget
+{
+    Q_OBJECT
+public:
+    Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1,
+         double x2, double y2);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+} // namespace toolkit

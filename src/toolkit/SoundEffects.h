@@ -1,0 +1,32 @@
+#pragma once
+#include <QObject>
+
+namespace toolkit {
+
+// Short wave-file effects through SDL2_mixer. The audio libraries live in a
+// module loaded by open(), so they cost nothing before the first window shows.
+// Every failure (no module, no device, a missing or broken file) is silence.
+class SoundEffects : public QObject
+{
+    Q_OBJECT
+public:
+    static SoundEffects &instance();
+
+    // Loads the audio module and opens the device once; later calls return
+    // the first answer at once.
+    bool open();
+    // Starts the wave file and returns at once; cuts the effect still playing.
+    void play(const QString &path);
+
+signals:
+    // Every play call, heard or not: what tests check.
+    void playRequested(const QString &path);
+
+private:
+    SoundEffects() = default;
+
+    bool m_tried = false;
+    void (*m_play)(const char *) = nullptr;
+};
+
+} // namespace toolkit
