@@ -73,6 +73,7 @@ void frmPlonkies::createLayout()
 {
     setCaption(QStringLiteral("  PLONKIES"));
     setBackgroundColor(Background);
+    setRestoredClientSize(20715, 13365);
     setMouseTracking(true);
 
     Line1 = new Line(this, TitleBarText, 2, 12000, 8400, 12000, 0);

@@ -20,7 +20,6 @@ frmPlonkies::~frmPlonkies() = default;
 
 void frmPlonkies::showBoard()
 {
-    setRestoredClientSize(20715, 13365);
     showMaximized();
 }
 

@@ -1,0 +1,234 @@
+/* mapwait [-t SECONDS] CMD ARGS...
+ *
+ * Runs CMD and measures the time until the first top-level window appears
+ * on the X display (the first MapNotify on the root window's substructure).
+ * Meant for a private X server where nothing else maps windows.
+ *
+ * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT
+ * The peak RSS (MB) is the child's, read after it is killed and reaped, so it
+ * also covers the few milliseconds between the map and the kill.
+ * The size is the mapped window's, so callers can tell the window they
+ * expected from, say, an error box.
+ *
+ * The child's stdout goes to our stderr, so stdout carries only the figures.
+ * Exit status: 0 on success, 1 on a timeout, on the child dying first, or on
+ * any other failure (with a message on stderr).
+ */
+#define _GNU_SOURCE
+#include <X11/Xlib.h>
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static int sigchld_pipe[2] = {-1, -1};
+
+static void on_sigchld(int sig)
+{
+    (void)sig;
+    int saved = errno;
+    ssize_t r = write(sigchld_pipe[1], "x", 1);
+    (void)r;
+    errno = saved;
+}
+
+static double now_ms(void)
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+/* Sizes of windows seen in CreateNotify/ConfigureNotify, so a MapNotify can be
+ * reported with its size without a round trip to a window that may be gone. */
+#define MAX_WINDOWS 256
+static struct { Window w; int width, height; } windows[MAX_WINDOWS];
+static int n_windows;
+
+static void remember_size(Window w, int width, int height)
+{
+    for (int i = 0; i < n_windows; i++)
+        if (windows[i].w == w) {
+            windows[i].width = width;
+            windows[i].height = height;
+            return;
+        }
+    if (n_windows < MAX_WINDOWS) {
+        windows[n_windows].w = w;
+        windows[n_windows].width = width;
+        windows[n_windows].height = height;
+        n_windows++;
+    }
+}
+
+static int lookup_size(Window w, int *width, int *height)
+{
+    for (int i = 0; i < n_windows; i++)
+        if (windows[i].w == w) {
+            *width = windows[i].width;
+            *height = windows[i].height;
+            return 1;
+        }
+    return 0;
+}
+
+/* Ends the child's whole process group, in case it started helpers. */
+static int stop_child(pid_t pid)
+{
+    int status = 0;
+    kill(-pid, SIGTERM);
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 200; i++) { /* 2 s grace */
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD))
+            return status;
+        usleep(10000);
+    }
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        ;
+    return status;
+}
+
+static void usage(void)
+{
+    fprintf(stderr, "usage: mapwait [-t SECONDS] CMD ARGS...\n");
+    exit(2);
+}
+
+int main(int argc, char **argv)
+{
+    double timeout_s = 10.0;
+    int argi = 1;
+    if (argi < argc && strcmp(argv[argi], "-t") == 0) {
+        if (argi + 1 >= argc)
+            usage();
+        timeout_s = atof(argv[argi + 1]);
+        if (timeout_s <= 0)
+            usage();
+        argi += 2;
+    }
+    if (argi < argc && strcmp(argv[argi], "--") == 0)
+        argi++;
+    if (argi >= argc)
+        usage();
+
+    Display *dpy = XOpenDisplay(NULL);
+    if (!dpy) {
+        fprintf(stderr, "mapwait: cannot open display '%s'\n", XDisplayName(NULL));
+        return 1;
+    }
+    int xfd = ConnectionNumber(dpy);
+    fcntl(xfd, F_SETFD, FD_CLOEXEC);
+    XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+    /* The selection must be in force before the child can map anything. */
+    XSync(dpy, False);
+
+    if (pipe2(sigchld_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        perror("mapwait: pipe2");
+        return 1;
+    }
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = on_sigchld;
+    sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &sa, NULL);
+
+    double start = now_ms();
+    pid_t pid = fork();
+    if (pid < 0) {
+        perror("mapwait: fork");
+        return 1;
+    }
+    if (pid == 0) {
+        setpgid(0, 0);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        signal(SIGCHLD, SIG_DFL);
+        execvp(argv[argi], argv + argi);
+        fprintf(stderr, "mapwait: cannot run %s: %s\n", argv[argi], strerror(errno));
+        _exit(127);
+    }
+    setpgid(pid, pid); /* also here, so kill(-pid) works whoever runs first */
+
+    double deadline = start + timeout_s * 1e3;
+    double elapsed = -1;
+    int map_w = 0, map_h = 0;
+    int child_gone = 0, child_status = 0;
+
+    while (elapsed < 0 && !child_gone) {
+        while (XPending(dpy) > 0) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
+            if (ev.type == CreateNotify) {
+                remember_size(ev.xcreatewindow.window, ev.xcreatewindow.width,
+                              ev.xcreatewindow.height);
+            } else if (ev.type == ConfigureNotify) {
+                remember_size(ev.xconfigure.window, ev.xconfigure.width, ev.xconfigure.height);
+            } else if (ev.type == MapNotify) {
+                elapsed = now_ms() - start;
+                lookup_size(ev.xmap.window, &map_w, &map_h);
+                break;
+            }
+        }
+        if (elapsed >= 0)
+            break;
+
+        double left = deadline - now_ms();
+        if (left <= 0)
+            break;
+        struct pollfd fds[2] = {{xfd, POLLIN, 0}, {sigchld_pipe[0], POLLIN, 0}};
+        int r = poll(fds, 2, (int)left + 1);
+        if (r < 0 && errno != EINTR) {
+            perror("mapwait: poll");
+            break;
+        }
+        if (fds[1].revents & POLLIN) {
+            char buf[16];
+            while (read(sigchld_pipe[0], buf, sizeof buf) > 0)
+                ;
+            if (waitpid(pid, &child_status, WNOHANG) == pid)
+                child_gone = 1;
+        }
+        if (fds[0].revents & (POLLERR | POLLHUP)) {
+            fprintf(stderr, "mapwait: lost the X connection\n");
+            break;
+        }
+    }
+
+    if (!child_gone)
+        stop_child(pid);
+    else
+        kill(-pid, SIGKILL); /* helpers it may have left behind */
+
+    struct rusage ru;
+    double rss_mb = 0;
+    if (getrusage(RUSAGE_CHILDREN, &ru) == 0)
+        rss_mb = ru.ru_maxrss / 1024.0; /* ru_maxrss is in KiB on Linux */
+
+    XCloseDisplay(dpy);
+
+    if (elapsed >= 0) {
+        printf("%.2f %.1f %dx%d\n", elapsed, rss_mb, map_w, map_h);
+        return 0;
+    }
+    if (child_gone) {
+        if (WIFEXITED(child_status))
+            fprintf(stderr, "mapwait: %s exited with status %d before mapping a window\n",
+                    argv[argi], WEXITSTATUS(child_status));
+        else if (WIFSIGNALED(child_status))
+            fprintf(stderr, "mapwait: %s died of signal %d before mapping a window\n",
+                    argv[argi], WTERMSIG(child_status));
+        return 1;
+    }
+    fprintf(stderr, "mapwait: no window mapped within %g s\n", timeout_s);
+    return 1;
+}

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Start-up benchmark: time from exec to the first mapped window, for the game
+# and for a bare Qt window, on a private Xvfb so no desktop or window manager
+# disturbs the figures.
+#
+# usage: bench/startup.sh [BIN_DIR]     (default: <project>/build/bin)
+# env:   BENCH_RUNS=15          measured runs per program (after 2 warm-ups)
+#        BENCH_TIMEOUT=10       seconds mapwait waits for a window
+#        BENCH_EXPECT_SIZE=481x342  size of the game's first window; a window
+#                               of another size (an error box?) fails the run;
+#                               empty accepts any size
+#        BENCH_STRICT=1         exit 3 when the ratio is over the target
+#        BENCH_VERBOSE=1        print every run
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+bin=${1:-$root/build/bin}
+bin=$(cd "$bin" && pwd) || { echo "startup.sh: no such directory: ${1:-}" >&2; exit 1; }
+
+runs=${BENCH_RUNS:-15}
+timeout=${BENCH_TIMEOUT:-10}
+expect=${BENCH_EXPECT_SIZE-481x342}
+target=1.5
+warmups=2
+
+if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
+    echo "startup.sh: BENCH_RUNS must be a positive integer, not '$runs'" >&2
+    exit 1
+fi
+for exe in mapwait bare_window plonkies; do
+    if [[ ! -x $bin/$exe ]]; then
+        echo "startup.sh: $bin/$exe is missing; build it first" \
+             "(cmake --build <build> --target bench-startup)" >&2
+        exit 1
+    fi
+done
+command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is not installed" >&2; exit 1; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/plonkies-bench.XXXXXX")
+chmod 700 "$tmp"
+xvfb_pid=
+
+cleanup() {
+    if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        # Give it a moment to remove its lock and socket, then insist.
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb writes its display number to -displayfd once it accepts connections,
+# which saves polling; a taken display makes it exit, and we try the next.
+start_xvfb() {
+    local n
+    for n in $(seq 97 160); do
+        [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+        : >"$tmp/displayfd"
+        Xvfb ":$n" -nolisten tcp -screen 0 1600x1000x24 -displayfd 3 \
+            3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 100); do # up to 10 s
+            if [[ -s $tmp/displayfd ]]; then
+                display=":$(tr -dc 0-9 <"$tmp/displayfd")"
+                return 0
+            fi
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+        xvfb_pid=
+    done
+    echo "startup.sh: could not start Xvfb; its last log:" >&2
+    cat "$tmp/xvfb.log" >&2 || true
+    return 1
+}
+start_xvfb
+
+export DISPLAY=$display
+if command -v xdpyinfo >/dev/null; then
+    xdpyinfo >/dev/null 2>&1 || { echo "startup.sh: Xvfb on $DISPLAY does not answer" >&2; exit 1; }
+fi
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER=dummy
+# No desktop session here: keep Qt from looking for one.
+unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME
+# A private working directory, so nothing the programs write lands elsewhere.
+mkdir "$tmp/cwd"
+cd "$tmp/cwd"
+
+# Runs one program under mapwait; appends "ms rss" to $tmp/<name>.
+run_one() {
+    local name=$1 line ms rss size
+    if ! line=$("$bin/mapwait" -t "$timeout" "$bin/$name" 2>"$tmp/$name.err"); then
+        echo "startup.sh: $name did not show a window:" >&2
+        cat "$tmp/$name.err" >&2
+        exit 1
+    fi
+    read -r ms rss size <<<"$line"
+    if [[ $name == plonkies && -n $expect && $size != "$expect" ]]; then
+        echo "startup.sh: plonkies first mapped a ${size} window, not ${expect}" \
+             "(an error box?); its output:" >&2
+        cat "$tmp/$name.err" >&2
+        exit 1
+    fi
+    [[ ${BENCH_VERBOSE:-} == 1 ]] && printf '  %-12s %8s ms %7s MB  %s\n' "$name" "$ms" "$rss" "$size" >&2
+    echo "$ms $rss" >>"$tmp/$name"
+}
+
+for _ in $(seq $warmups); do
+    run_one bare_window
+    run_one plonkies
+done
+: >"$tmp/bare_window"
+: >"$tmp/plonkies"
+
+# Interleaved, alternating which goes first, so drift hits both alike.
+for i in $(seq "$runs"); do
+    if ((i % 2)); then
+        run_one bare_window; run_one plonkies
+    else
+        run_one plonkies; run_one bare_window
+    fi
+done
+
+# median min max of column $2 of file $1
+stats() {
+    awk -v c="$2" '{ print $c }' "$1" | sort -g | awk '
+        { v[NR] = $1 }
+        END {
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.1f %.1f %.1f\n", m, v[1], v[NR]
+        }'
+}
+
+read -r b_med b_min b_max <<<"$(stats "$tmp/bare_window" 1)"
+read -r p_med p_min p_max <<<"$(stats "$tmp/plonkies" 1)"
+read -r b_rss _ _ <<<"$(stats "$tmp/bare_window" 2)"
+read -r p_rss _ _ <<<"$(stats "$tmp/plonkies" 2)"
+ratio=$(awk -v p="$p_med" -v b="$b_med" 'BEGIN { printf "%.2f", p / b }')
+verdict=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "OVER TARGET" }')
+
+echo "Start-up to first mapped window ($runs runs each, $warmups warm-ups, Xvfb $DISPLAY)"
+printf '  %-12s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "peak RSS MB"
+printf '  %-12s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_rss"
+printf '  %-12s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_rss"
+echo "  ratio plonkies/bare_window: $ratio (target <= $target) $verdict"
+echo "  (peak RSS: median over runs, measured up to the kill just after the map)"
+
+if [[ ${BENCH_STRICT:-} == 1 && $verdict != ok ]]; then
+    exit 3
+fi

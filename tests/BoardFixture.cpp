@@ -1,0 +1,84 @@
+#include "BoardFixture.h"
+#include "toolkit/Directories.h"
+#include "toolkit/Errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace {
+const char *const InterfacePictures[] = {
+    "knop-info.svg", "knop-muziek.svg", "knop-muziekkeuze.svg", "knop-help.svg",
+    "knop-instellen.svg", "knop-sluiten.svg", "ogen.svg", "pupil.svg", "oog0.svg", "oog1.svg",
+    "oog2.svg", "oog3.svg", "cursor-pijl.svg", "cursor-hand.svg", "zomtek.svg", "plonkies-icoon.svg"};
+}
+
+void writeSvg(const QString &path, const QString &colour)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+                              "viewBox=\"0 0 32 32\"><circle cx=\"16\" cy=\"16\" r=\"14\" fill=\"%1\"/></svg>")
+                   .arg(colour)
+                   .toUtf8());
+}
+
+QStringList BoardFixture::standardLines(int count)
+{
+    QStringList lines;
+    for (int n = 1; n <= count; ++n) {
+        lines << QStringLiteral("\\Beeld\\a%1.svg|\\Beeld\\b%1.svg|\\Beeld\\aa%1.svg|\\Beeld\\bb%1.svg|"
+                                "a%1|b%1|aa%1|bb%1")
+                     .arg(n);
+    }
+    return lines;
+}
+
+BoardFixture::BoardFixture(const QStringList &pairsLines)
+{
+    const QString realProgramDir = QCoreApplication::applicationDirPath();
+    QDir(dir()).mkpath(QStringLiteral("Beeld"));
+    QDir(dir()).mkpath(QStringLiteral("Data"));
+    QDir(dir()).mkpath(QStringLiteral("Geluid"));
+    for (const char *name : InterfacePictures)
+        QFile::copy(realProgramDir + "/Beeld/" + name, dir() + "/Beeld/" + name);
+    for (const char *name : {"blip.wav", "goed.wav"})
+        QFile::copy(realProgramDir + "/Geluid/" + name, dir() + "/Geluid/" + name);
+    writePictures(pairsLines);
+    writePairsFile(pairsLines.join(QLatin1Char('\n')).toUtf8() + '\n');
+
+    toolkit::Directories::setProgramDirectory(dir());
+    m_previousCurrent = QDir::currentPath();
+    QDir::setCurrent(dir());
+    toolkit::setFatalHandler([this](const QString &message) { fatalMessages << message; });
+}
+
+BoardFixture::~BoardFixture()
+{
+    toolkit::setFatalHandler(nullptr);
+    QDir::setCurrent(m_previousCurrent);
+    toolkit::Directories::setProgramDirectory(QString());
+}
+
+void BoardFixture::writePairsFile(const QByteArray &bytes)
+{
+    QFile file(dir() + "/Data/plonkies.txt");
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the pairs file");
+    file.write(bytes);
+}
+
+void BoardFixture::writePictures(const QStringList &pairsLines)
+{
+    int colour = 0;
+    for (const QString &line : pairsLines) {
+        for (const QString &field : line.split(QLatin1Char('|'))) {
+            if (field.startsWith(QLatin1String("\\Beeld\\")) && field.endsWith(QLatin1String(".svg"))) {
+                QString path = dir() + field;
+                path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+                writeSvg(path, QStringLiteral("#%1").arg((colour += 0x10203) & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+            }
+        }
+    }
+}

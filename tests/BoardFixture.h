@@ -1,0 +1,30 @@
+#pragma once
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A program directory of its own in a temp dir: the real interface pictures,
+// a pairs file from the given lines, and a small picture for every picture
+// field in them. It is also the current directory, and fatal errors are
+// recorded instead of ending the test.
+class BoardFixture
+{
+public:
+    // Line n (1-based): a<n>.svg|b<n>.svg|aa<n>.svg|bb<n>.svg|a<n>|b<n>|aa<n>|bb<n>,
+    // the pictures under \Beeld\: "a"/"b" at level 1, "aa"/"bb" at level 2.
+    static QStringList standardLines(int count = 15);
+
+    explicit BoardFixture(const QStringList &pairsLines = standardLines());
+    ~BoardFixture();
+
+    QString dir() const { return m_dir.path(); }
+    void writePairsFile(const QByteArray &bytes);
+    void writePictures(const QStringList &pairsLines);
+    QStringList fatalMessages;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previousCurrent;
+};
+
+// Writes a small valid SVG picture.
+void writeSvg(const QString &path, const QString &colour = QStringLiteral("#3080ff"));
