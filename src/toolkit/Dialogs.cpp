@@ -10,6 +10,8 @@ QString askText(QWidget *parent, const QString &title, const QString &prompt)
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(QString());
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuleren"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
