@@ -1,10 +1,15 @@
 #include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "toolkit/Image.h"
+#include "toolkit/Shape.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 const char *const InterfacePictures[] = {
@@ -81,4 +86,42 @@ void BoardFixture::writePictures(const QStringList &pairsLines)
             }
         }
     }
+}
+
+void showForTest(frmPlonkies &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        qFatal("the main window did not show");
+}
+
+QPoint centreIn(frmPlonkies &w, QWidget *control)
+{
+    return control->mapTo(&w, control->rect().center());
+}
+
+int matchingTarget(frmPlonkies &w, int card)
+{
+    for (int j = 0; j < 4; ++j) {
+        if (w.imgBeeld2[j]->tag() == w.imgBeeld1[card]->tag())
+            return j;
+    }
+    return -1;
+}
+
+void dragCardTo(frmPlonkies &w, int card, QPoint windowPoint, Qt::MouseButton button)
+{
+    QWindow *window = w.windowHandle();
+    const QPoint start = centreIn(w, w.imgBeeld1[card]);
+    QTest::mousePress(window, button, {}, start);
+    const int steps = 4;
+    for (int s = 1; s <= steps; ++s)
+        QTest::mouseMove(window, start + (windowPoint - start) * s / steps);
+    QTest::mouseRelease(window, button, {}, windowPoint);
+}
+
+void completeExercise(frmPlonkies &w)
+{
+    for (int i = 0; i < 4; ++i)
+        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
 }
