@@ -11,6 +11,7 @@
 #                               empty accepts any size
 #        BENCH_STRICT=1         exit 3 when the ratio is over the target
 #        BENCH_VERBOSE=1        print every run
+#        BENCH_DBUS=0           no private session bus (see below)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -40,8 +41,13 @@ command -v Xvfb >/dev/null || { echo "startup.sh: Xvfb is not installed" >&2; ex
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/plonkies-bench.XXXXXX")
 chmod 700 "$tmp"
 xvfb_pid=
+dbus_pid=
 
 cleanup() {
+    if [[ -n $dbus_pid ]]; then
+        kill "$dbus_pid" 2>/dev/null || true
+        wait "$dbus_pid" 2>/dev/null || true
+    fi
     if [[ -n $xvfb_pid ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
         kill "$xvfb_pid" 2>/dev/null || true
         # Give it a moment to remove its lock and socket, then insist.
@@ -96,6 +102,44 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export SDL_AUDIODRIVER=dummy
 # No desktop session here: keep Qt from looking for one.
 unset WAYLAND_DISPLAY SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME
+
+# Qt's accessibility bridge connects to the session bus before the first
+# window with child widgets maps. A desktop has a bus; without one libdbus
+# tries to autolaunch a bus in every run, which costs more and may leave
+# daemons behind. So the programs get a private, empty bus, as on a desktop.
+bus_note="no session bus"
+if [[ ${BENCH_DBUS:-1} != 0 ]] && command -v dbus-daemon >/dev/null; then
+    cat >"$tmp/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    dbus-daemon --config-file="$tmp/bus.conf" --nofork --nopidfile --print-address=3 \
+        3>"$tmp/bus.address" >"$tmp/bus.log" 2>&1 &
+    dbus_pid=$!
+    for _ in $(seq 50); do # up to 5 s
+        [[ -s $tmp/bus.address ]] && break
+        kill -0 "$dbus_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -s $tmp/bus.address ]]; then
+        DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$tmp/bus.address")
+        export DBUS_SESSION_BUS_ADDRESS
+        bus_note="private session bus"
+    else
+        echo "startup.sh: warning: the private dbus-daemon did not start; going on without a bus" >&2
+        cat "$tmp/bus.log" >&2 || true
+    fi
+fi
 # A private working directory, so nothing the programs write lands elsewhere.
 mkdir "$tmp/cwd"
 cd "$tmp/cwd"
@@ -152,7 +196,7 @@ read -r p_rss _ _ <<<"$(stats "$tmp/plonkies" 2)"
 ratio=$(awk -v p="$p_med" -v b="$b_med" 'BEGIN { printf "%.2f", p / b }')
 verdict=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "OVER TARGET" }')
 
-echo "Start-up to first mapped window ($runs runs each, $warmups warm-ups, Xvfb $DISPLAY)"
+echo "Start-up to first mapped window ($runs runs each, $warmups warm-ups, Xvfb $DISPLAY, $bus_note)"
 printf '  %-12s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "peak RSS MB"
 printf '  %-12s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_rss"
 printf '  %-12s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_rss"
