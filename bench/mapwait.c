@@ -5,14 +5,16 @@
  * Meant for a private X server where nothing else maps windows.
  *
  * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT
- * The peak RSS (MB) is the child's, read after it is killed and reaped, so it
- * also covers the few milliseconds between the map and the kill.
+ * The peak RSS (MB) is the child's (or, if larger, a helper process's), read
+ * after it is killed and reaped, so it also covers the few milliseconds
+ * between the map and the kill.
  * The size is the mapped window's, so callers can tell the window they
  * expected from, say, an error box.
  *
  * The child's stdout goes to our stderr, so stdout carries only the figures.
- * Exit status: 0 on success, 1 on a timeout, on the child dying first, or on
- * any other failure (with a message on stderr).
+ * Exit status: 0 on success; 1 on a timeout, on the child dying first, or on
+ * any other failure (with a message on stderr); 2 on bad usage. A signal
+ * that interrupts the wait ends the child, then mapwait itself.
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
@@ -24,18 +26,23 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-static int sigchld_pipe[2] = {-1, -1};
+static int signal_pipe[2] = {-1, -1};
+static volatile sig_atomic_t interrupted;
 
-static void on_sigchld(int sig)
+/* The child runs in its own process group, out of reach of the terminal's
+ * Ctrl-C, so an interrupt must end the wait and take the child down too. */
+static void on_signal(int sig)
 {
-    (void)sig;
     int saved = errno;
-    ssize_t r = write(sigchld_pipe[1], "x", 1);
+    if (sig != SIGCHLD)
+        interrupted = sig;
+    ssize_t r = write(signal_pipe[1], "x", 1);
     (void)r;
     errno = saved;
 }
@@ -99,6 +106,50 @@ static int stop_child(pid_t pid)
     return status;
 }
 
+/* As a subreaper we inherit the child's orphans; end and reap them too, so
+ * no helper it started outlives the run or lingers as a zombie. */
+static void reap_descendants(void)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/self/task/%d/children", (int)getpid());
+    for (int i = 0; i < 100; i++) { /* 1 s at most */
+        int status;
+        pid_t r;
+        while ((r = waitpid(-1, &status, WNOHANG)) > 0)
+            ;
+        if (r < 0 && errno == ECHILD)
+            return;
+        FILE *f = fopen(path, "r");
+        if (f) {
+            int orphan;
+            while (fscanf(f, "%d", &orphan) == 1)
+                kill(orphan, SIGKILL);
+            fclose(f);
+        }
+        usleep(10000);
+    }
+}
+
+static pid_t child_pid;
+
+/* Xlib exits once this returns, so end the child first: a lost X server must
+ * not leave the program under test running. */
+static int on_x_io_error(Display *dpy)
+{
+    (void)dpy;
+    if (child_pid > 0) {
+        stop_child(child_pid);
+        kill(-child_pid, SIGKILL);
+        reap_descendants();
+    }
+    if (interrupted) {
+        signal(interrupted, SIG_DFL);
+        raise(interrupted);
+    }
+    fprintf(stderr, "mapwait: lost the X connection\n");
+    _exit(1);
+}
+
 static void usage(void)
 {
     fprintf(stderr, "usage: mapwait [-t SECONDS] CMD ARGS...\n");
@@ -133,15 +184,20 @@ int main(int argc, char **argv)
     /* The selection must be in force before the child can map anything. */
     XSync(dpy, False);
 
-    if (pipe2(sigchld_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (pipe2(signal_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         perror("mapwait: pipe2");
         return 1;
     }
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
-    sa.sa_handler = on_sigchld;
+    sa.sa_handler = on_signal;
     sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     sigaction(SIGCHLD, &sa, NULL);
+    sigaction(SIGINT, &sa, NULL);
+    sigaction(SIGTERM, &sa, NULL);
+    sigaction(SIGHUP, &sa, NULL);
+
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
 
     double start = now_ms();
     pid_t pid = fork();
@@ -153,18 +209,23 @@ int main(int argc, char **argv)
         setpgid(0, 0);
         dup2(STDERR_FILENO, STDOUT_FILENO);
         signal(SIGCHLD, SIG_DFL);
+        signal(SIGINT, SIG_DFL);
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
         execvp(argv[argi], argv + argi);
         fprintf(stderr, "mapwait: cannot run %s: %s\n", argv[argi], strerror(errno));
         _exit(127);
     }
     setpgid(pid, pid); /* also here, so kill(-pid) works whoever runs first */
+    child_pid = pid;
+    XSetIOErrorHandler(on_x_io_error);
 
     double deadline = start + timeout_s * 1e3;
     double elapsed = -1;
     int map_w = 0, map_h = 0;
     int child_gone = 0, child_status = 0;
 
-    while (elapsed < 0 && !child_gone) {
+    while (elapsed < 0 && !child_gone && !interrupted) {
         while (XPending(dpy) > 0) {
             XEvent ev;
             XNextEvent(dpy, &ev);
@@ -185,7 +246,7 @@ int main(int argc, char **argv)
         double left = deadline - now_ms();
         if (left <= 0)
             break;
-        struct pollfd fds[2] = {{xfd, POLLIN, 0}, {sigchld_pipe[0], POLLIN, 0}};
+        struct pollfd fds[2] = {{xfd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, (int)left + 1);
         if (r < 0 && errno != EINTR) {
             perror("mapwait: poll");
@@ -193,7 +254,7 @@ int main(int argc, char **argv)
         }
         if (fds[1].revents & POLLIN) {
             char buf[16];
-            while (read(sigchld_pipe[0], buf, sizeof buf) > 0)
+            while (read(signal_pipe[0], buf, sizeof buf) > 0)
                 ;
             if (waitpid(pid, &child_status, WNOHANG) == pid)
                 child_gone = 1;
@@ -206,8 +267,8 @@ int main(int argc, char **argv)
 
     if (!child_gone)
         stop_child(pid);
-    else
-        kill(-pid, SIGKILL); /* helpers it may have left behind */
+    kill(-pid, SIGKILL); /* helpers it may have left behind */
+    reap_descendants();
 
     struct rusage ru;
     double rss_mb = 0;
@@ -216,6 +277,13 @@ int main(int argc, char **argv)
 
     XCloseDisplay(dpy);
 
+    if (interrupted && elapsed < 0) {
+        /* Die of the same signal, so a calling shell stops too. */
+        fprintf(stderr, "mapwait: interrupted\n");
+        signal(interrupted, SIG_DFL);
+        raise(interrupted);
+        return 128 + interrupted;
+    }
     if (elapsed >= 0) {
         printf("%.2f %.1f %dx%d\n", elapsed, rss_mb, map_w, map_h);
         return 0;

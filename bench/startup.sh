@@ -66,12 +66,13 @@ trap 'exit 143' TERM
 
 # Xvfb writes its display number to -displayfd once it accepts connections,
 # which saves polling; a taken display makes it exit, and we try the next.
+# -noreset: no server reset between runs, when the last client leaves.
 start_xvfb() {
     local n
     for n in $(seq 97 160); do
         [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
         : >"$tmp/displayfd"
-        Xvfb ":$n" -nolisten tcp -screen 0 1600x1000x24 -displayfd 3 \
+        Xvfb ":$n" -nolisten tcp -noreset -screen 0 1600x1000x24 -displayfd 3 \
             3>"$tmp/displayfd" >"$tmp/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do # up to 10 s
@@ -147,7 +148,10 @@ cd "$tmp/cwd"
 # Runs one program under mapwait; appends "ms rss" to $tmp/<name>.
 run_one() {
     local name=$1 line ms rss size
-    if ! line=$("$bin/mapwait" -t "$timeout" "$bin/$name" 2>"$tmp/$name.err"); then
+    local rc=0
+    line=$("$bin/mapwait" -t "$timeout" "$bin/$name" 2>"$tmp/$name.err") || rc=$?
+    ((rc > 128)) && exit "$rc" # interrupted
+    if ((rc != 0)); then
         echo "startup.sh: $name did not show a window:" >&2
         cat "$tmp/$name.err" >&2
         exit 1
@@ -162,6 +166,17 @@ run_one() {
     [[ ${BENCH_VERBOSE:-} == 1 ]] && printf '  %-12s %8s ms %7s MB  %s\n' "$name" "$ms" "$rss" "$size" >&2
     echo "$ms $rss" >>"$tmp/$name"
 }
+
+# Other work on the machine compresses the ratio (it slows the shared parts
+# of both programs), so say so when the machine is busy.
+cpu_busy() {
+    local a b
+    a=($(awk '/^cpu / { print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat))
+    sleep 0.5
+    b=($(awk '/^cpu / { print $5 + $6, $2 + $3 + $4 + $5 + $6 + $7 + $8 + $9 }' /proc/stat))
+    awk -v i="$((b[0] - a[0]))" -v t="$((b[1] - a[1]))" 'BEGIN { printf "%d", (t > 0) ? 100 * (1 - i / t) : 0 }'
+}
+busy=$(cpu_busy)
 
 for _ in $(seq $warmups); do
     run_one bare_window
@@ -202,6 +217,11 @@ printf '  %-12s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$
 printf '  %-12s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_rss"
 echo "  ratio plonkies/bare_window: $ratio (target <= $target) $verdict"
 echo "  (peak RSS: median over runs, measured up to the kill just after the map)"
+
+if ((busy > 20)); then
+    echo "  warning: the CPUs were ${busy}% busy with other work before the runs;" \
+         "these figures are unreliable (the ratio comes out too low)"
+fi
 
 if [[ ${BENCH_STRICT:-} == 1 && $verdict != ok ]]; then
     exit 3

@@ -44,8 +44,11 @@ Button *makeColouredButton(QWidget *parent, const QString &caption, const QColor
 {
     auto *button = new Button(caption, parent);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, text);
+    // Buttons fill with the Button role and write with ButtonText.
+    for (auto role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, background);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText})
+        palette.setColor(role, text);
     button->setPalette(palette);
     button->setAutoFillBackground(true);
     return button;

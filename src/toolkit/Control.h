@@ -21,6 +21,9 @@ public:
     // Where the last press on this control was, in its own coordinates.
     QPoint pressPoint() const { return m_pressPoint; }
 
+    // What a drag of this control shows under the pointer.
+    virtual QPixmap dragImage() { return grab(); }
+
     // Called by DragController while another control is dragged.
     void reportDragOver(DragState state) { emit dragOver(state); }
     void reportDrop() { emit dragDropped(); }

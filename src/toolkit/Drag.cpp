@@ -6,8 +6,8 @@
 
 namespace toolkit {
 
-// A see-through copy of the dragged control with a soft shadow, so a child
-// sees the card travel and still sees the red dot under it.
+// A see-through copy of the dragged control with a soft shadow under its own
+// outline, so a child sees the card travel and still sees the red dot under it.
 class DragGhost : public QWidget
 {
 public:
@@ -18,11 +18,19 @@ public:
         hide();
     }
 
-    static constexpr int Shadow = 6;
+    static constexpr int Shadow = 5;
 
     void setImage(const QPixmap &image)
     {
         m_image = image;
+        m_shadow = QPixmap(image.size());
+        m_shadow.setDevicePixelRatio(image.devicePixelRatio());
+        m_shadow.fill(Qt::transparent);
+        QPainter painter(&m_shadow);
+        painter.drawPixmap(0, 0, image);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(m_shadow.rect(), QColor(0, 0, 0, 70));
+        painter.end();
         resize(image.deviceIndependentSize().toSize() + QSize(Shadow, Shadow));
     }
 
@@ -30,17 +38,14 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QRect card(QPoint(0, 0), m_image.deviceIndependentSize().toSize());
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 50));
-        painter.drawRoundedRect(card.translated(Shadow, Shadow), 8, 8);
-        painter.setOpacity(0.75);
+        painter.drawPixmap(Shadow, Shadow, m_shadow);
+        painter.setOpacity(0.85);
         painter.drawPixmap(0, 0, m_image);
     }
 
 private:
     QPixmap m_image;
+    QPixmap m_shadow;
 };
 
 DragController::DragController(QWidget *window)
@@ -68,7 +73,7 @@ void DragController::startDrag(Control *source, QPoint grabPoint)
     m_source = source;
     m_over = nullptr;
     m_grabPoint = grabPoint;
-    m_ghost->setImage(source->grab());
+    m_ghost->setImage(source->dragImage());
     m_ghost->move(source->mapTo(m_window, QPoint(0, 0)));
     m_ghost->raise();
     m_ghost->show();

@@ -38,6 +38,13 @@ void Image::setPointer(const Picture &cursorPicture, QPoint hotSpot)
                       hotSpot.y()));
 }
 
+QPixmap Image::dragImage()
+{
+    if (m_picture.isNull())
+        return Control::dragImage();
+    return m_picture.pixmap(m_stretch ? size() : m_picture.naturalSize(), devicePixelRatioF());
+}
+
 void Image::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -19,6 +19,8 @@ public:
     // The cursor picture with its hot spot, as the pointer over this control.
     void setPointer(const Picture &cursorPicture, QPoint hotSpot);
 
+    QPixmap dragImage() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
