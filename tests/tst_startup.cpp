@@ -19,6 +19,9 @@ private slots:
     void nameFromThePrompt();
     void laterTicksStartNothing();
     void introLayout();
+    void missingInterfacePictureIsReported_data();
+    void missingInterfacePictureIsReported();
+    void missingDataFolderIsReported();
 };
 
 namespace {
@@ -183,6 +186,56 @@ void StartupTest::introLayout()
     const int lineHeight = QFontMetrics(intro.lblIntro3->font()).height();
     QVERIFY(textInRows(0, lineHeight));
     QVERIFY(textInRows(lineHeight, 2 * lineHeight));
+}
+
+void StartupTest::missingInterfacePictureIsReported_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("junk"); // present but not a picture
+    QTest::newRow("logo missing") << "Beeld/zomtek.svg" << false;
+    QTest::newRow("window icon not a picture") << "Beeld/plonkies-icoon.svg" << true;
+    QTest::newRow("toolbar icon missing") << "Beeld/knop-help.svg" << false;
+    QTest::newRow("eye frame not a picture") << "Beeld/oog2.svg" << true;
+    QTest::newRow("cursor missing") << "Beeld/cursor-hand.svg" << false;
+}
+
+void StartupTest::missingInterfacePictureIsReported()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, junk);
+    BoardFixture fixture;
+    const QString path = fixture.dir() + "/" + file;
+    QFile::remove(path);
+    if (junk) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<svg this is not");
+    }
+    Programma programma;
+    frmIntro intro(programma);
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    intro.Timer1_Timer();
+    QVERIFY(!fixture.fatalMessages.isEmpty());
+    QVERIFY2(fixture.fatalMessages.first().contains(path), qPrintable(fixture.fatalMessages.first()));
+}
+
+void StartupTest::missingDataFolderIsReported()
+{
+    BoardFixture fixture;
+    QVERIFY(QDir(fixture.dir() + "/Data").removeRecursively());
+    Programma programma;
+    frmIntro intro(programma);
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    intro.Timer1_Timer();
+    QCOMPARE(fixture.fatalMessages.size(), 1);
+    QVERIFY2(fixture.fatalMessages.first().contains(fixture.dir() + "/Data/plonkies.txt"),
+             qPrintable(fixture.fatalMessages.first()));
 }
 
 QTEST_MAIN(StartupTest)
