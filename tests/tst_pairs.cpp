@@ -6,6 +6,7 @@
 #include "toolkit/Buttons.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/Shape.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -49,11 +50,13 @@ QStringList shownBoard(const frmPlonkies &w, const QString &programDir)
     for (int k = 0; k < 4; ++k)
         shown << QString("card %1: tag %2, %3").arg(k + 1).arg(w.imgBeeld1[k]->tag(), file(w.imgBeeld1[k]));
     for (int j = 0; j < 4; ++j) {
-        shown << QString("column %1: key %2, partner %3 '%4', card name '%5' %6")
+        shown << QString("column %1: key %2, partner %3 '%4', card name '%5' %6, dropped '%7', dot %8")
                      .arg(j + 1)
                      .arg(w.imgBeeld2[j]->tag(), file(w.imgBeeld3[j]), w.lblBeeld3[j]->caption(),
-                          w.lblBeeld2[j]->caption(), w.lblBeeld2[j]->isHidden() ? "hidden" : "shown");
+                          w.lblBeeld2[j]->caption(), w.lblBeeld2[j]->isHidden() ? "hidden" : "shown",
+                          file(w.imgBeeld2[j]), w.shpPunt[j]->isHidden() ? "hidden" : "shown");
     }
+    shown << "score: " + w.lblTotaal->caption();
     return shown;
 }
 
@@ -71,10 +74,11 @@ QStringList expectedBoard(int level, int reeks, int omkeer, int schikking, const
     for (int j = 0; j < 4; ++j) {
         const QString key = TargetKeys[schikking - 1][j];
         const int s = key.toInt() - 1;
-        expected << QString("column %1: key %2, partner %3 '%4', card name '%5' hidden")
+        expected << QString("column %1: key %2, partner %3 '%4', card name '%5' hidden, dropped '', dot shown")
                         .arg(j + 1)
                         .arg(key, partner[s].picture, partner[s].name, card[s].name);
     }
+    expected << "score: ";
     return expected;
 }
 
@@ -258,10 +262,14 @@ void PairsTest::badInputIsTold()
 
     BoardFixture fixture;
     frmPlonkies w;
+    showForTest(w);
     w.random().queue({2, 2, 3});
     w.Form_Load();
+    // One card already matched: a bad file must not wipe the child's work.
+    dragCardTo(w, 1, centreIn(w, w.shpPunt[matchingTarget(w, 1)]));
     QCOMPARE(fixture.fatalMessages, QStringList());
     const QStringList before = shownBoard(w, fixture.dir());
+    QVERIFY(before != expectedBoard(1, 2, 2, 3));
 
     if (pairsFile.isNull())
         QVERIFY(QFile::remove(fixture.dir() + "/Data/plonkies.txt"));
@@ -282,7 +290,7 @@ void PairsTest::badInputIsTold()
 
     if (fragments.isEmpty()) {
         QCOMPARE(fixture.fatalMessages, QStringList());
-        QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(level, draw[0], draw[1], draw[2], {{3, {"a3", "b3"}}}));
+        QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(level, draw[0], draw[1], draw[2]));
         return;
     }
     QCOMPARE(fixture.fatalMessages.size(), 1);
