@@ -188,6 +188,17 @@ void StartupTest::introLayout()
     QVERIFY(textInRows(lineHeight, 2 * lineHeight));
 }
 
+namespace {
+void runStartUpCancellingThePrompt(frmIntro &intro)
+{
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    intro.Timer1_Timer();
+}
+} // namespace
+
 void StartupTest::missingInterfacePictureIsReported_data()
 {
     QTest::addColumn<QString>("file");
@@ -213,11 +224,7 @@ void StartupTest::missingInterfacePictureIsReported()
     }
     Programma programma;
     frmIntro intro(programma);
-    QTimer::singleShot(0, [] {
-        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    intro.Timer1_Timer();
+    runStartUpCancellingThePrompt(intro);
     QVERIFY(!fixture.fatalMessages.isEmpty());
     QVERIFY2(fixture.fatalMessages.first().contains(path), qPrintable(fixture.fatalMessages.first()));
 }
@@ -228,11 +235,7 @@ void StartupTest::missingDataFolderIsReported()
     QVERIFY(QDir(fixture.dir() + "/Data").removeRecursively());
     Programma programma;
     frmIntro intro(programma);
-    QTimer::singleShot(0, [] {
-        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    intro.Timer1_Timer();
+    runStartUpCancellingThePrompt(intro);
     QCOMPARE(fixture.fatalMessages.size(), 1);
     QVERIFY2(fixture.fatalMessages.first().contains(fixture.dir() + "/Data/plonkies.txt"),
              qPrintable(fixture.fatalMessages.first()));

@@ -42,18 +42,6 @@ Image *makeIcon(QWidget *parent, double left, const char *picture, const QString
     return icon;
 }
 
-Label *makeLabel(QWidget *parent, double left, double top, double width, double height,
-                 const QColor &color, double points, Qt::Alignment alignment, const QString &caption)
-{
-    auto *label = new Label(parent);
-    label->place(left, top, width, height);
-    label->setTextColor(color);
-    label->setLabelFont(layoutFont("Arial", points, true));
-    label->setAlignment(alignment);
-    label->setCaption(caption);
-    return label;
-}
-
 Frame *makeFrame(QWidget *parent, double left, double top, double width, double height,
                  const QColor &captionColor, const QFont &captionFont, const QString &caption)
 {

@@ -26,18 +26,6 @@ const QColor Grey(0xE0, 0xE0, 0xE0);
 const QColor Blue(0x00, 0x00, 0xFF);
 const QColor Red(0xFF, 0x00, 0x00);
 
-Label *makeLabel(QWidget *parent, double left, double top, double width, double height,
-                 const QColor &color, double points, Qt::Alignment alignment, const QString &caption)
-{
-    auto *label = new Label(parent);
-    label->place(left, top, width, height);
-    label->setTextColor(color);
-    label->setLabelFont(layoutFont("Arial", points, true));
-    label->setAlignment(alignment);
-    label->setCaption(caption);
-    return label;
-}
-
 QIcon programIcon()
 {
     const Picture picture = loadRequiredPicture(Directories::programPath(QStringLiteral("\\Beeld\\plonkies-icoon.svg")));

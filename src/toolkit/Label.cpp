@@ -1,4 +1,5 @@
 #include "toolkit/Label.h"
+#include "toolkit/Fonts.h"
 
 #include <QPainter>
 
@@ -73,6 +74,18 @@ void Label::paintEvent(QPaintEvent *)
     if (m_wordWrap)
         flags |= Qt::TextWordWrap;
     painter.drawText(rect(), flags, m_caption);
+}
+
+Label *makeLabel(QWidget *parent, double left, double top, double width, double height,
+                 const QColor &color, double points, Qt::Alignment alignment, const QString &caption)
+{
+    auto *label = new Label(parent);
+    label->place(left, top, width, height);
+    label->setTextColor(color);
+    label->setLabelFont(layoutFont("Arial", points, true));
+    label->setAlignment(alignment);
+    label->setCaption(caption);
+    return label;
 }
 
 } // namespace toolkit
