@@ -27,6 +27,8 @@ private slots:
     void previewLifetimeAndPointers();
     void fingerDragFillsTheTarget();
     void copyOfTheCardFollowsThePointer();
+    void missingOrBrokenSoundsAreSilent();
+    void dragEndsWithoutDropWhenTheWindowIsLeft();
 
 private:
     static QStringList sounds(const QSignalSpy &spy);
@@ -336,6 +338,45 @@ void PlayTest::copyOfTheCardFollowsThePointer()
     QVERIFY(w.childAt(start + QPoint(300, 100)) != ghost);
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(300, 100));
     QVERIFY(!ghost->isVisible());
+}
+
+void PlayTest::missingOrBrokenSoundsAreSilent()
+{
+    BoardFixture fixture;
+    QVERIFY(QFile::remove(fixture.dir() + "/Geluid/blip.wav"));
+    QFile junk(fixture.dir() + "/Geluid/goed.wav");
+    QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    junk.write("RIFF this is no wave");
+    junk.close();
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
+    completeExercise(w);
+    // The game plays on: every step of every drop ran, and nothing was reported.
+    QCOMPARE(w.txtTotaal, QString("4"));
+    QVERIFY(w.cmdOpnieuw->isVisible());
+    QCOMPARE(sounds(played).size(), 5);
+    QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void PlayTest::dragEndsWithoutDropWhenTheWindowIsLeft()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    QWindow *window = w.windowHandle();
+    const int j = matchingTarget(w, 0);
+    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[0]));
+    QTest::mouseMove(window, centreIn(w, w.imgBeeld2[j]));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&w, &deactivate);
+    QVERIFY(!w.drag().isDragging());
+    QVERIFY(!w.drag().ghost()->isVisible());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.shpPunt[j]));
+    QCOMPARE(w.txtTotaal, QString("0"));
+    // The next drag works as ever.
+    dragCardTo(w, 0, centreIn(w, w.shpPunt[j]));
+    QCOMPARE(w.txtTotaal, QString("1"));
 }
 
 QTEST_MAIN(PlayTest)

@@ -22,9 +22,9 @@ const QColor Red(0xFF, 0x00, 0x00);
 const QColor Green(0x00, 0xFF, 0x00);
 const QColor TitleBarText(0x00, 0x00, 0x00);
 
-Picture programPicture(const char *literal)
+Picture programPicture(const QString &literal)
 {
-    return loadRequiredPicture(Directories::programPath(QString::fromLatin1(literal)));
+    return loadRequiredPicture(Directories::programPath(literal));
 }
 
 Image *makeImage(QWidget *parent, bool stretch, double left, double top, double width, double height)
@@ -34,7 +34,7 @@ Image *makeImage(QWidget *parent, bool stretch, double left, double top, double 
     return image;
 }
 
-Image *makeIcon(QWidget *parent, double left, const char *picture, const QString &tooltip)
+Image *makeIcon(QWidget *parent, double left, const QString &picture, const QString &tooltip)
 {
     Image *icon = makeImage(parent, false, left, 7560, 630, 630);
     icon->setPicture(programPicture(picture));
@@ -84,10 +84,10 @@ void frmPlonkies::createLayout()
     Picture1 = new PictureBox(this);
     Picture1->place(2640, 2880, 1455, 735);
     Picture1->setBackgroundColor(Red);
-    Picture1->setPicture(programPicture("\\Beeld\\ogen.svg"));
+    Picture1->setPicture(programPicture(QStringLiteral("\\Beeld\\ogen.svg")));
     Picture1->setEnabled(false);
     Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const Picture pupil = programPicture("\\Beeld\\pupil.svg");
+    const Picture pupil = programPicture(QStringLiteral("\\Beeld\\pupil.svg"));
     for (int i = 0; i < 2; ++i) {
         Pupil[i] = makeImage(Picture1, false, 120 + 720 * i, 240, 375, 375);
         Pupil[i]->setPicture(pupil);
@@ -96,7 +96,7 @@ void frmPlonkies::createLayout()
     const double eyeFrameTops[4] = {9360, 9120, 9480, 10080};
     for (int i = 0; i < 4; ++i) {
         Image1[i] = makeImage(this, false, 9600, eyeFrameTops[i], 1455, 735);
-        Image1[i]->setPicture(programPicture(QStringLiteral("\\Beeld\\oog%1.svg").arg(i).toLatin1()));
+        Image1[i]->setPicture(programPicture(QStringLiteral("\\Beeld\\oog%1.svg").arg(i)));
         Image1[i]->hide();
     }
     imgOgen->setPicture(Image1[0]->picture());
@@ -133,13 +133,13 @@ void frmPlonkies::createLayout()
 
     // The toolbar.
     shp1 = new Shape(this, Shape::Rectangle, PaleYellow, 360, 7440, 4455, 855);
-    imgInfo = makeIcon(this, 480, "\\Beeld\\knop-info.svg", QStringLiteral("Over ZOMTEK"));
-    imgMuziek = makeIcon(this, 1200, "\\Beeld\\knop-muziek.svg", QStringLiteral("MUZIEK : aan / uit"));
-    imgMuziek2 = makeIcon(this, 1920, "\\Beeld\\knop-muziekkeuze.svg",
+    imgInfo = makeIcon(this, 480, QStringLiteral("\\Beeld\\knop-info.svg"), QStringLiteral("Over ZOMTEK"));
+    imgMuziek = makeIcon(this, 1200, QStringLiteral("\\Beeld\\knop-muziek.svg"), QStringLiteral("MUZIEK : aan / uit"));
+    imgMuziek2 = makeIcon(this, 1920, QStringLiteral("\\Beeld\\knop-muziekkeuze.svg"),
                           QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
-    imgHelp = makeIcon(this, 2640, "\\Beeld\\knop-help.svg", QStringLiteral("HELP : Uitleg"));
-    imgInstellen = makeIcon(this, 3360, "\\Beeld\\knop-instellen.svg", QStringLiteral("INSTELLINGEN"));
-    imgSluiten = makeIcon(this, 4080, "\\Beeld\\knop-sluiten.svg", QStringLiteral("AFSLUITEN"));
+    imgHelp = makeIcon(this, 2640, QStringLiteral("\\Beeld\\knop-help.svg"), QStringLiteral("HELP : Uitleg"));
+    imgInstellen = makeIcon(this, 3360, QStringLiteral("\\Beeld\\knop-instellen.svg"), QStringLiteral("INSTELLINGEN"));
+    imgSluiten = makeIcon(this, 4080, QStringLiteral("\\Beeld\\knop-sluiten.svg"), QStringLiteral("AFSLUITEN"));
 
     // The settings panels.
     fraInstellen = makeFrame(this, 1440, 5400, 3375, 1935, InstructionBlue, layoutFont("Arial", 14.25),
@@ -181,10 +181,10 @@ void frmPlonkies::createLayout()
 
     // The cursor pictures, never shown.
     curPijl = makeImage(this, false, 1560, 9360, 465, 480);
-    curPijl->setPicture(programPicture("\\Beeld\\cursor-pijl.svg"));
+    curPijl->setPicture(programPicture(QStringLiteral("\\Beeld\\cursor-pijl.svg")));
     curPijl->hide();
     curHand = makeImage(this, false, 1440, 8760, 465, 480);
-    curHand->setPicture(programPicture("\\Beeld\\cursor-hand.svg"));
+    curHand->setPicture(programPicture(QStringLiteral("\\Beeld\\cursor-hand.svg")));
     curHand->hide();
 
     tmrTitel = new Timer(this, 600);

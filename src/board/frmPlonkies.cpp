@@ -7,9 +7,8 @@
 
 using namespace toolkit;
 
-frmPlonkies::frmPlonkies(Random *random)
+frmPlonkies::frmPlonkies()
     : Form(Form::MainWindow)
-    , m_random(random ? random : &m_ownRandom)
 {
     createLayout();
     connectHandlers();

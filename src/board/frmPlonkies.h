@@ -30,7 +30,7 @@ class frmPlonkies : public toolkit::Form
     Q_OBJECT
 public:
     // Lays out the window and sets up the first exercise, before it is shown.
-    explicit frmPlonkies(toolkit::Random *random = nullptr);
+    frmPlonkies();
     ~frmPlonkies() override;
 
     // Opens maximised, over the restored size centred on the screen.
@@ -54,7 +54,7 @@ public:
     void cmdOpnieuw_Click();
 
     int niveau() const;
-    toolkit::Random &random() { return *m_random; }
+    toolkit::Random &random() { return m_random; }
     toolkit::DragController &drag() { return *m_drag; }
 
     // The board.
@@ -140,8 +140,7 @@ private:
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
 
-    toolkit::Random m_ownRandom;
-    toolkit::Random *m_random;
+    toolkit::Random m_random;
     toolkit::DragController *m_drag;
     PairsFile m_paren;
     QString m_parenPath;

@@ -92,6 +92,12 @@ Control *DragController::controlAt(QPoint windowPos) const
 bool DragController::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::WindowDeactivate && watched == m_window) {
+        // The pointer went to another window (a task switch, a touch cancelled):
+        // the drag ends where it is, without a drop.
+        cancel();
+        return false;
+    }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
         && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
         return false;
@@ -128,12 +134,19 @@ void DragController::finish(QPoint windowPos)
     // follows that target's own report.
     moveTo(windowPos);
     Control *target = controlAt(windowPos);
+    cancel();
+    if (target)
+        target->reportDrop();
+}
+
+void DragController::cancel()
+{
+    if (!isDragging())
+        return;
     qApp->removeEventFilter(this);
     m_ghost->hide();
     m_source = nullptr;
     m_over = nullptr;
-    if (target)
-        target->reportDrop();
 }
 
 } // namespace toolkit

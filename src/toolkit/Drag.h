@@ -21,6 +21,8 @@ public:
 
     // grabPoint: where the pointer holds the source, in its own coordinates.
     void startDrag(Control *source, QPoint grabPoint);
+    // Ends the drag without a drop.
+    void cancel();
     bool isDragging() const { return !m_source.isNull(); }
 
     // The control a drop at this point of the window would reach, if any.
