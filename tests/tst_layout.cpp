@@ -225,6 +225,11 @@ void LayoutTest::opensMaximised()
     QVERIFY(w.windowState() & Qt::WindowMaximized);
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+    // The window manager's close button asks for the exit; the window stays.
+    QSignalSpy exit(&w, &frmPlonkies::exitRequested);
+    w.close();
+    QCOMPARE(exit.size(), 1);
+    QVERIFY(w.isVisible());
     // The board keeps its place whatever the window's size.
     QCOMPARE(w.imgBeeld2[3]->geometry(), QRect(664, 296, 119, 119));
 }
