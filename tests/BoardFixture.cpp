@@ -18,12 +18,17 @@ const char *const InterfacePictures[] = {
     "oog2.svg", "oog3.svg", "cursor-pijl.svg", "cursor-hand.svg", "zomtek.svg", "plonkies-icoon.svg"};
 }
 
-void writeSvg(const QString &path, const QString &colour)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write %s", qPrintable(path));
-    file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
+    file.write(bytes);
+}
+
+void writeSvg(const QString &path, const QString &colour)
+{
+    writeFile(path, QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
                               "viewBox=\"0 0 32 32\"><circle cx=\"16\" cy=\"16\" r=\"14\" fill=\"%1\"/></svg>")
                    .arg(colour)
                    .toUtf8());
@@ -68,10 +73,7 @@ BoardFixture::~BoardFixture()
 
 void BoardFixture::writePairsFile(const QByteArray &bytes)
 {
-    QFile file(dir() + "/Data/plonkies.txt");
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write the pairs file");
-    file.write(bytes);
+    writeFile(dir() + "/Data/plonkies.txt", bytes);
 }
 
 void BoardFixture::writePictures(const QStringList &pairsLines)

@@ -26,6 +26,8 @@ private:
     QString m_previousCurrent;
 };
 
+// Writes the bytes to the file, replacing what was there.
+void writeFile(const QString &path, const QByteArray &bytes);
 // Writes a small valid SVG picture.
 void writeSvg(const QString &path, const QString &colour = QStringLiteral("#3080ff"));
 

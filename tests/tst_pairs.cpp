@@ -101,14 +101,6 @@ QByteArray picturesOf(int n)
     return QStringLiteral("\\Beeld\\a%1.svg|\\Beeld\\b%1.svg|\\Beeld\\aa%1.svg|\\Beeld\\bb%1.svg").arg(n).toUtf8();
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    file.write(bytes);
-}
-
 } // namespace
 
 class PairsTest : public QObject

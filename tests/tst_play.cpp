@@ -344,10 +344,7 @@ void PlayTest::missingOrBrokenSoundsAreSilent()
 {
     BoardFixture fixture;
     QVERIFY(QFile::remove(fixture.dir() + "/Geluid/blip.wav"));
-    QFile junk(fixture.dir() + "/Geluid/goed.wav");
-    QVERIFY(junk.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    junk.write("RIFF this is no wave");
-    junk.close();
+    writeFile(fixture.dir() + "/Geluid/goed.wav", "RIFF this is no wave");
     frmPlonkies w;
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);

@@ -217,11 +217,8 @@ void StartupTest::missingInterfacePictureIsReported()
     BoardFixture fixture;
     const QString path = fixture.dir() + "/" + file;
     QFile::remove(path);
-    if (junk) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("<svg this is not");
-    }
+    if (junk)
+        writeFile(path, "<svg this is not");
     Programma programma;
     frmIntro intro(programma);
     runStartUpCancellingThePrompt(intro);
