@@ -1,0 +1,3 @@
+#include "toolkit/Logging.h"
+
+Q_LOGGING_CATEGORY(lcAudio, "plonkies.audio", QtWarningMsg)
