@@ -1,5 +1,6 @@
 #include "screens/Programma.h"
 #include "board/frmPlonkies.h"
+#include "toolkit/Form.h"
 #include "toolkit/SoundEffects.h"
 
 #include <QCoreApplication>
@@ -21,4 +22,19 @@ frmPlonkies *Programma::openMainWindow()
     connect(m_hoofdvenster.get(), &frmPlonkies::exitRequested, qApp, &QCoreApplication::quit);
     m_hoofdvenster->showBoard();
     return m_hoofdvenster.get();
+}
+
+void Programma::addHelpWindow(toolkit::Form *window)
+{
+    m_helpWindows.append(window);
+}
+
+QList<toolkit::Form *> Programma::helpWindows() const
+{
+    QList<toolkit::Form *> open;
+    for (const QPointer<toolkit::Form> &window : m_helpWindows) {
+        if (window)
+            open.append(window.data());
+    }
+    return open;
 }
