@@ -173,6 +173,7 @@ void frmPlonkies::createLayout()
         optMuziek[i] = makeOptionButton(fraMuziek, QString::fromUtf8(tunes[i]), PaleYellow, Qt::black);
         placeWidget(optMuziek[i], 120, 360 + 360 * i, widths[i], 345);
         optMuziek[i]->setFont(layoutFont("MS Sans Serif", 12));
+        keepCaptionWhole(optMuziek[i]);
         optMuziekTag[i] = QString::fromLatin1(tags[i]);
     }
     cmdMuziekKeuze = new QPushButton(QStringLiteral("O.K."), fraMuziek);

@@ -38,6 +38,11 @@ void frmPlonkies::connectHandlers()
     connect(cmdOpnieuw, &QPushButton::clicked, this, &frmPlonkies::cmdOpnieuw_Click);
     connect(imgInstellen, &Control::clicked, this, &frmPlonkies::imgInstellen_Click);
     connect(cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
+    connect(imgMuziek, &Control::clicked, this, &frmPlonkies::imgMuziek_Click);
+    connect(imgMuziek2, &Control::clicked, this, &frmPlonkies::imgMuziek2_Click);
+    for (int i = 0; i < 7; ++i)
+        connect(optMuziek[i], &QRadioButton::clicked, this, [this, i] { optMuziek_Click(i); });
+    connect(cmdMuziekKeuze, &QPushButton::clicked, this, &frmPlonkies::cmdMuziekKeuze_Click);
 }
 
 void frmPlonkies::mouseMoveEvent(QMouseEvent *event)

@@ -52,6 +52,10 @@ public:
     void imgBeeld2_DragOver(int j);
     void imgBeeld2_DragDrop(int j);
     void cmdOpnieuw_Click();
+    void imgMuziek_Click();
+    void imgMuziek2_Click();
+    void optMuziek_Click(int i);
+    void cmdMuziekKeuze_Click();
 
     int niveau() const;
     toolkit::Random &random() { return m_random; }

@@ -1,6 +1,8 @@
 #include "screens/Programma.h"
 #include "board/frmPlonkies.h"
+#include "music/frmMuziek.h"
 #include "toolkit/Form.h"
+#include "toolkit/MediaPlayer.h"
 #include "toolkit/SoundEffects.h"
 
 #include <QCoreApplication>
@@ -8,9 +10,18 @@
 Programma::Programma() = default;
 Programma::~Programma() = default;
 
-void Programma::startMusicHost()
+void Programma::prepareAudio()
 {
     toolkit::SoundEffects::instance().open();
+    toolkit::MediaPlayer::prepare();
+}
+
+void Programma::startMusicHost()
+{
+    if (m_muziek)
+        return;
+    prepareAudio();
+    m_muziek = std::make_unique<frmMuziek>();
 }
 
 frmPlonkies *Programma::openMainWindow()

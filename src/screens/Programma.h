@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class frmMuziek;
 class frmPlonkies;
 namespace toolkit {
 class Form;
@@ -21,9 +22,12 @@ public:
     // The player's name: empty until the start-up sets it, then never changed.
     QString Naam;
 
-    // Where the background music starts; until it exists, this readies the
-    // audio device so the first sound effect plays without delay.
+    // Readies the audio device and the synth, so neither the first tune nor
+    // the first sound effect waits; the intro calls it once it is on the screen.
+    void prepareAudio();
+    // Creates the one hidden music host, whose creation starts the intro tune.
     void startMusicHost();
+    frmMuziek *muziek() const { return m_muziek.get(); }
     // Creates the main window with its first exercise and shows it.
     frmPlonkies *openMainWindow();
     frmPlonkies *hoofdvenster() const { return m_hoofdvenster.get(); }
@@ -34,6 +38,7 @@ public:
     QList<toolkit::Form *> helpWindows() const;
 
 private:
+    std::unique_ptr<frmMuziek> m_muziek;
     std::unique_ptr<frmPlonkies> m_hoofdvenster;
     QList<QPointer<toolkit::Form>> m_helpWindows;
 };

@@ -1,5 +1,6 @@
 #include "screens/frmIntro.h"
 #include "board/frmPlonkies.h"
+#include "music/Muziek.h"
 #include "screens/Programma.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Directories.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QTimer>
 
 using namespace toolkit;
 
@@ -84,6 +86,13 @@ void frmIntro::paintEvent(QPaintEvent *)
     painter.setPen(QColor(0x40, 0x40, 0x40));
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
+
+    // The synth's SoundFont takes a tenth of a second to load: do it while the
+    // child reads the intro, once its first frame is on the screen.
+    if (!m_audioPrepared) {
+        m_audioPrepared = true;
+        QTimer::singleShot(0, this, [this] { m_programma.prepareAudio(); });
+    }
 }
 
 void frmIntro::Timer1_Timer()
@@ -96,6 +105,9 @@ void frmIntro::Timer1_Timer()
     Timer1->setEnabled(false);
 
     m_programma.startMusicHost();
+    StartMuziek();
+    MuziekAanUit();
+    MuziekAanUit();
     frmPlonkies *hoofdvenster = m_programma.openMainWindow();
     m_programma.Naam = askText(hoofdvenster, NaamTitel, NaamVraag);
     if (m_programma.Naam.isEmpty())

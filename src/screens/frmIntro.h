@@ -38,4 +38,5 @@ protected:
 private:
     Programma &m_programma;
     bool m_startUpRun = false;
+    bool m_audioPrepared = false;
 };

@@ -2,6 +2,8 @@
 #include "toolkit/Twips.h"
 
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionButton>
 
 namespace toolkit {
 
@@ -59,6 +61,45 @@ QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QC
                                const QColor &text)
 {
     return makeColouredButton<QRadioButton>(parent, caption, background, text);
+}
+
+namespace {
+class NarrowSpacingStyle : public QProxyStyle
+{
+public:
+    explicit NarrowSpacingStyle(int spacing)
+        : m_spacing(spacing)
+    {
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_RadioButtonLabelSpacing)
+            return m_spacing;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_spacing;
+};
+
+int captionRoom(QRadioButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, button).width();
+}
+} // namespace
+
+void keepCaptionWhole(QRadioButton *button)
+{
+    const int shortBy = button->fontMetrics().horizontalAdvance(button->text()) - captionRoom(button);
+    if (shortBy <= 0)
+        return;
+    const int spacing = button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+    auto *style = new NarrowSpacingStyle(qMax(0, spacing - shortBy));
+    style->setParent(button);
+    button->setStyle(style);
 }
 
 QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background,

@@ -1,21 +1,9 @@
 #include "toolkit/SoundEffects.h"
+#include "toolkit/AudioLibrary.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
+#include <QFile>
 
 namespace toolkit {
-
-namespace {
-QString audioModulePath()
-{
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + "/" PLONKIES_AUDIO_MODULE;
-    if (QFileInfo::exists(beside))
-        return beside;
-    return dir + "/../" PLONKIES_LIBDIR "/plonkies/" PLONKIES_AUDIO_MODULE;
-}
-} // namespace
 
 SoundEffects &SoundEffects::instance()
 {
@@ -28,14 +16,11 @@ bool SoundEffects::open()
     if (m_tried)
         return m_play != nullptr;
     m_tried = true;
-    QLibrary module(audioModulePath());
-    using OpenFunction = int (*)();
-    auto openDevice = reinterpret_cast<OpenFunction>(module.resolve("plonkies_audio_open"));
-    auto play = reinterpret_cast<void (*)(const char *)>(module.resolve("plonkies_audio_play_effect"));
-    if (!openDevice || !play || !openDevice())
+    AudioLibrary &audio = AudioLibrary::instance();
+    if (!audio.open())
         return false;
-    m_play = play;
-    return true;
+    m_play = reinterpret_cast<void (*)(const char *)>(audio.resolve("plonkies_audio_play_effect"));
+    return m_play != nullptr;
 }
 
 void SoundEffects::play(const QString &path)

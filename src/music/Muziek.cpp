@@ -1,0 +1,62 @@
+#include "music/Muziek.h"
+#include "music/frmMuziek.h"
+#include "toolkit/Directories.h"
+#include "toolkit/MediaPlayer.h"
+
+using toolkit::MediaPlayer;
+
+namespace {
+
+// Tune n is TuneFiles[n - 1]; tune 8 is the intro's, which no option chooses.
+const char *const TuneFiles[8] = {
+    "\\wilucome.mid", "\\ballet.mid",      "\\highreel.mid", "\\furelise2.mid",
+    "\\duits.mid",    "\\singingrain.mid", "\\pipeswed.mid", "\\cooleys.mid",
+};
+
+// Under the current directory when the tune is there, else beside the
+// program, so a game started from a launcher elsewhere still has its music.
+QString tunePath(int n)
+{
+    return toolkit::Directories::findDataFile(QStringLiteral("\\Geluid") + QLatin1String(TuneFiles[n - 1]));
+}
+
+} // namespace
+
+void StartMuziek()
+{
+    frmMuziek *host = frmMuziek::instance();
+    if (!host)
+        return;
+    host->MediaPlayer1->setFileName(tunePath(8));
+    host->MediaPlayer1->play();
+}
+
+void MuziekAanUit()
+{
+    frmMuziek *host = frmMuziek::instance();
+    if (!host)
+        return;
+    MediaPlayer *player = host->MediaPlayer1;
+    if (player->playState() == MediaPlayer::Playing) {
+        player->stop();
+        return;
+    }
+    // While the player is in any other state (no tune open, say) this does nothing.
+    if (player->playState() == MediaPlayer::Stopped)
+        player->play();
+}
+
+void SpeelKeuze()
+{
+    frmMuziek *host = frmMuziek::instance();
+    if (!host)
+        return;
+    MediaPlayer *player = host->MediaPlayer1;
+    player->stop();
+    for (int n = 1; n <= 8; ++n) {
+        if (host->txtMuziek.toDouble() == n)
+            player->setFileName(tunePath(n));
+    }
+    player->setPlayCount(20);
+    player->play();
+}

@@ -1,0 +1,48 @@
+#include "music/frmMuziek.h"
+#include "music/Muziek.h"
+#include "toolkit/MediaPlayer.h"
+
+#include <QCloseEvent>
+
+namespace {
+frmMuziek *theHost = nullptr;
+}
+
+frmMuziek::frmMuziek()
+    : Form(Form::Borderless)
+    , MediaPlayer1(new toolkit::MediaPlayer(this))
+{
+    theHost = this;
+    Form_Load();
+}
+
+frmMuziek::~frmMuziek()
+{
+    if (theHost == this)
+        theHost = nullptr;
+}
+
+frmMuziek *frmMuziek::instance()
+{
+    return theHost;
+}
+
+void frmMuziek::Form_Load()
+{
+    StartMuziek();
+    MuziekAanUit();
+    MuziekAanUit();
+}
+
+void frmMuziek::Form_Unload()
+{
+    if (MediaPlayer1->playState() == toolkit::MediaPlayer::Playing)
+        MediaPlayer1->stop();
+}
+
+void frmMuziek::closeEvent(QCloseEvent *event)
+{
+    // The game never closes its host; whoever else does, the music stops with it.
+    Form_Unload();
+    event->accept();
+}

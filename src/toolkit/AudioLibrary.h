@@ -1,0 +1,29 @@
+#pragma once
+#include <QFunctionPointer>
+#include <QLibrary>
+
+namespace toolkit {
+
+// The one loader of the audio module, for the effects and the music alike.
+// SDL2_mixer and FluidSynth live there, loaded at run time, so they cost
+// nothing before the first window shows.
+class AudioLibrary
+{
+public:
+    static AudioLibrary &instance();
+
+    // Loads the module and opens the audio device once; later calls return
+    // the first answer at once. A failure is logged once.
+    bool open();
+    // A function of the opened module, or null.
+    QFunctionPointer resolve(const char *symbol);
+
+private:
+    AudioLibrary() = default;
+
+    bool m_tried = false;
+    bool m_open = false;
+    QLibrary m_module;
+};
+
+} // namespace toolkit

@@ -1,0 +1,191 @@
+#include "toolkit/MediaPlayer.h"
+#include "toolkit/AudioLibrary.h"
+#include "toolkit/Logging.h"
+#include "toolkit/SafeFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+
+namespace toolkit {
+
+namespace {
+
+// Debian's General MIDI SoundFonts: the small one we install first, then
+// whatever the system's default is.
+const char *const SoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+// The music functions of the audio module, resolved once.
+struct MusicModule
+{
+    int (*open)(const char *) = nullptr;
+    int (*play)(const void *, size_t, int) = nullptr;
+    void (*stop)() = nullptr;
+    int (*playing)() = nullptr;
+    void (*error)(char *, size_t) = nullptr;
+    void (*close)() = nullptr;
+    bool tried = false;
+    bool ready = false;
+
+    QString lastError() const
+    {
+        char text[512] = {};
+        if (error)
+            error(text, sizeof text);
+        return QString::fromLocal8Bit(text);
+    }
+};
+
+MusicModule &music()
+{
+    static MusicModule module;
+    return module;
+}
+
+// Each reason is said once: a tune toggled a hundred times logs one line.
+void warnOnce(const QString &message)
+{
+    static QSet<QString> said;
+    if (said.contains(message))
+        return;
+    said.insert(message);
+    qCWarning(lcAudio).noquote() << message;
+}
+
+void closeMusic()
+{
+    if (music().ready)
+        music().close();
+    music().ready = false;
+}
+
+bool isStandardMidiFile(const QByteArray &bytes)
+{
+    return bytes.size() >= 22 && bytes.startsWith("MThd") && bytes.indexOf("MTrk", 14) >= 0;
+}
+
+} // namespace
+
+MediaPlayer::MediaPlayer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    // A player that goes away takes its tune with it.
+    if (m_state == Playing && music().ready)
+        music().stop();
+}
+
+bool MediaPlayer::prepare()
+{
+    MusicModule &m = music();
+    if (m.tried)
+        return m.ready;
+    m.tried = true;
+    AudioLibrary &audio = AudioLibrary::instance();
+    if (!audio.open()) {
+        warnOnce(QStringLiteral("no music: no audio device"));
+        return false;
+    }
+    m.open = reinterpret_cast<int (*)(const char *)>(audio.resolve("plonkies_audio_music_open"));
+    m.play = reinterpret_cast<int (*)(const void *, size_t, int)>(audio.resolve("plonkies_audio_music_play"));
+    m.stop = reinterpret_cast<void (*)()>(audio.resolve("plonkies_audio_music_stop"));
+    m.playing = reinterpret_cast<int (*)()>(audio.resolve("plonkies_audio_music_playing"));
+    m.error = reinterpret_cast<void (*)(char *, size_t)>(audio.resolve("plonkies_audio_music_error"));
+    m.close = reinterpret_cast<void (*)()>(audio.resolve("plonkies_audio_music_close"));
+    if (!m.open || !m.play || !m.stop || !m.playing || !m.error || !m.close) {
+        warnOnce(QStringLiteral("no music: the audio module lacks its music functions"));
+        return false;
+    }
+    QString soundFont;
+    for (const char *candidate : SoundFonts) {
+        if (isOrdinaryFile(QString::fromLatin1(candidate))) {
+            soundFont = QString::fromLatin1(candidate);
+            break;
+        }
+    }
+    if (soundFont.isEmpty()) {
+        QStringList looked;
+        for (const char *candidate : SoundFonts)
+            looked << QString::fromLatin1(candidate);
+        warnOnce(QStringLiteral("no music: no General MIDI SoundFont found (looked for %1)").arg(looked.join(", ")));
+        return false;
+    }
+    if (!m.open(QFile::encodeName(soundFont).constData())) {
+        warnOnce(QStringLiteral("no music: %1").arg(m.lastError()));
+        return false;
+    }
+    m.ready = true;
+    // Free the synth while the application still exists, before the device closes.
+    qAddPostRoutine(closeMusic);
+    return true;
+}
+
+void MediaPlayer::setFileName(const QString &path)
+{
+    emit operation(QStringLiteral("FileName"), path);
+    if (m_state == Playing && music().ready)
+        music().stop();
+    m_fileName = path;
+    m_tune.clear();
+    m_state = Closed;
+    QString error;
+    QByteArray bytes;
+    if (!readDataFile(path, MaxTuneSize, &bytes, &error)) {
+        warnOnce(QStringLiteral("no music from %1: %2").arg(path, error));
+        return;
+    }
+    if (!isStandardMidiFile(bytes)) {
+        warnOnce(QStringLiteral("no music from %1: not a Standard MIDI file").arg(path));
+        return;
+    }
+    m_tune = bytes;
+    m_state = Stopped;
+}
+
+void MediaPlayer::play()
+{
+    emit operation(QStringLiteral("Play"), QString());
+    if (m_state == Closed)
+        return;
+    m_state = Playing;
+    if (!prepare())
+        return;
+    if (!music().play(m_tune.constData(), size_t(m_tune.size()), m_playCount))
+        warnOnce(QStringLiteral("no music from %1: %2").arg(m_fileName, music().lastError()));
+}
+
+void MediaPlayer::stop()
+{
+    emit operation(QStringLiteral("Stop"), QString());
+    if (m_state != Playing)
+        return;
+    m_state = Stopped;
+    if (music().ready)
+        music().stop();
+}
+
+int MediaPlayer::playState()
+{
+    // The synth tells when a tune has played all its rounds (or could not be parsed).
+    if (m_state == Playing && music().ready && !music().playing())
+        m_state = Stopped;
+    emit operation(QStringLiteral("PlayState"), QString::number(m_state));
+    return m_state;
+}
+
+void MediaPlayer::setPlayCount(int count)
+{
+    emit operation(QStringLiteral("PlayCount"), QString::number(count));
+    m_playCount = count;
+}
+
+} // namespace toolkit

@@ -1,0 +1,348 @@
+// The background music: the start-up's music, the loudspeaker button, the
+// tune panel and its options, as the media player receives them.
+#include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "music/Muziek.h"
+#include "music/frmMuziek.h"
+#include "screens/Programma.h"
+#include "screens/frmIntro.h"
+#include "toolkit/Directories.h"
+#include "toolkit/Frame.h"
+#include "toolkit/Image.h"
+#include "toolkit/MediaPlayer.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using toolkit::MediaPlayer;
+
+namespace {
+
+const char *const Tunes[] = {"wilucome.mid", "ballet.mid",      "highreel.mid", "furelise2.mid",
+                             "duits.mid",    "singingrain.mid", "pipeswed.mid", "cooleys.mid"};
+
+// The shipped tunes, copied into a fixture's Geluid folder.
+void copyTunes(const QString &dir)
+{
+    QDir().mkpath(dir + "/Geluid");
+    for (const char *tune : Tunes)
+        QFile::copy(QCoreApplication::applicationDirPath() + "/Geluid/" + tune, dir + "/Geluid/" + tune);
+}
+
+// What the media player received, one "Operation argument" per call.
+class PlayerLog
+{
+public:
+    explicit PlayerLog(MediaPlayer *player)
+    {
+        QObject::connect(player, &MediaPlayer::operation, &m_context,
+                         [this](const QString &name, const QString &argument) {
+                             calls << (argument.isEmpty() ? name : name + " " + shortName(argument));
+                         });
+    }
+    QStringList calls;
+
+private:
+    // A path names its tune by the folder and file: "Geluid/cooleys.mid".
+    static QString shortName(const QString &argument)
+    {
+        const QStringList parts = argument.split('/');
+        return parts.size() >= 2 ? parts.mid(parts.size() - 2).join('/') : argument;
+    }
+    QObject m_context;
+};
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
+
+class MusicTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startUpPlaysTheIntroTune();
+    void tunesLookedUpLikeThePairsFile_data();
+    void tunesLookedUpLikeThePairsFile();
+    void muziekAanUit_data();
+    void muziekAanUit();
+    void panelPlaysTheChosenTune_data();
+    void panelPlaysTheChosenTune();
+    void panelOpenAndClosed();
+    void okPlaysAfterTheMusicWasSwitchedOff();
+    void closingTheHostStopsTheMusic();
+    void badTunesStaySilent_data();
+    void badTunesStaySilent();
+    void captionsFit_data();
+    void captionsFit();
+};
+
+void MusicTest::startUpPlaysTheIntroTune()
+{
+    BoardFixture fixture;
+    copyTunes(fixture.dir());
+    Programma programma;
+    frmIntro intro(programma);
+    QTimer::singleShot(0, [] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    intro.Timer1_Timer();
+
+    frmMuziek *host = programma.muziek();
+    QVERIFY(host);
+    QCOMPARE(frmMuziek::instance(), host);
+    QVERIFY(!host->isVisible());
+    QCOMPARE(host->txtMuziek, QString("7"));
+    QCOMPARE(host->MediaPlayer1->fileName(), fixture.dir() + "/Geluid/cooleys.mid");
+    QCOMPARE(host->MediaPlayer1->playState(), int(MediaPlayer::Playing));
+    QCOMPARE(host->MediaPlayer1->playCount(), 1); // the intro tune plays once
+    QVERIFY(programma.hoofdvenster()->isVisible());
+
+    // The host's creation and the start-up's second step each send this.
+    PlayerLog log(host->MediaPlayer1);
+    host->Form_Load();
+    const QStringList once{"FileName Geluid/cooleys.mid", "Play", "PlayState 2", "Stop",
+                           "PlayState 0", "PlayState 0", "Play"};
+    QCOMPARE(log.calls, once);
+}
+
+void MusicTest::tunesLookedUpLikeThePairsFile_data()
+{
+    QTest::addColumn<bool>("inCurrent");
+    QTest::addColumn<bool>("inProgram");
+    QTest::addColumn<QString>("from"); // "current" or "program"
+    QTest::newRow("current directory first") << true << true << "current";
+    QTest::newRow("only beside the program") << false << true << "program";
+}
+
+void MusicTest::tunesLookedUpLikeThePairsFile()
+{
+    QFETCH(bool, inCurrent);
+    QFETCH(bool, inProgram);
+    QFETCH(QString, from);
+    BoardFixture fixture; // the program directory
+    QTemporaryDir elsewhere;
+    if (inProgram)
+        copyTunes(fixture.dir());
+    if (inCurrent)
+        copyTunes(elsewhere.path());
+    QDir::setCurrent(elsewhere.path());
+
+    frmMuziek host;
+    const QString dir = from == "current" ? elsewhere.path() : fixture.dir();
+    QCOMPARE(host.MediaPlayer1->fileName(), dir + "/Geluid/cooleys.mid");
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Playing));
+}
+
+void MusicTest::muziekAanUit_data()
+{
+    QTest::addColumn<bool>("tunes");
+    QTest::addColumn<bool>("stopFirst");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<int>("after");
+    QTest::newRow("playing: stops") << true << false << QStringList{"PlayState 2", "Stop"} << 0;
+    QTest::newRow("stopped: plays") << true << true << QStringList{"PlayState 0", "PlayState 0", "Play"} << 2;
+    QTest::newRow("no tune open: nothing") << false << false << QStringList{"PlayState 6", "PlayState 6"} << 6;
+}
+
+void MusicTest::muziekAanUit()
+{
+    QFETCH(bool, tunes);
+    QFETCH(bool, stopFirst);
+    QFETCH(QStringList, calls);
+    QFETCH(int, after);
+    BoardFixture fixture;
+    if (tunes)
+        copyTunes(fixture.dir());
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*cooleys.mid: het bestand bestaat niet"));
+    frmMuziek host;
+    frmPlonkies w;
+    showForTest(w);
+    if (stopFirst)
+        host.MediaPlayer1->stop();
+
+    PlayerLog log(host.MediaPlayer1);
+    click(w.imgMuziek);
+    QCOMPARE(log.calls, calls);
+    QCOMPARE(host.MediaPlayer1->playState(), after);
+    // The same tune as before, from its start.
+    if (after == 2)
+        QCOMPARE(host.MediaPlayer1->fileName(), fixture.dir() + "/Geluid/cooleys.mid");
+}
+
+void MusicTest::panelPlaysTheChosenTune_data()
+{
+    QTest::addColumn<int>("option"); // -1: none chosen
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("tune");
+    QTest::newRow("untouched panel") << -1 << "7" << "pipeswed.mid";
+    QTest::newRow("even dansen ?") << 0 << "5" << "duits.mid";
+    QTest::newRow("Iers deuntje 1") << 1 << "1" << "wilucome.mid";
+    QTest::newRow("kleine symfonie") << 2 << "2" << "ballet.mid";
+    QTest::newRow("Iers deuntje 2") << 3 << "7" << "pipeswed.mid";
+    QTest::newRow("piano-muziek") << 4 << "4" << "furelise2.mid";
+    QTest::newRow("Iers deuntje 3") << 5 << "3" << "highreel.mid";
+    QTest::newRow("regendansje") << 6 << "6" << "singingrain.mid";
+}
+
+void MusicTest::panelPlaysTheChosenTune()
+{
+    QFETCH(int, option);
+    QFETCH(QString, tag);
+    QFETCH(QString, tune);
+    BoardFixture fixture;
+    copyTunes(fixture.dir());
+    frmMuziek host;
+    frmPlonkies w;
+    showForTest(w);
+    PlayerLog log(host.MediaPlayer1);
+
+    click(w.imgMuziek2);
+    QVERIFY(w.fraMuziek->isVisible());
+    if (option >= 0) {
+        click(w.optMuziek[option]);
+        QVERIFY(w.optMuziek[option]->isChecked());
+    }
+    QCOMPARE(host.txtMuziek, tag);
+    QVERIFY2(log.calls.isEmpty(), qPrintable(log.calls.join(", "))); // nothing changes before O.K.
+
+    click(w.cmdMuziekKeuze);
+    QCOMPARE(log.calls, QStringList({"Stop", "FileName Geluid/" + tune, "PlayCount 20", "Play"}));
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Playing));
+    QVERIFY(!w.fraMuziek->isVisible());
+    QVERIFY(w.imgMuziek2->isEnabled());
+}
+
+void MusicTest::panelOpenAndClosed()
+{
+    BoardFixture fixture;
+    copyTunes(fixture.dir());
+    frmMuziek host;
+    frmPlonkies w;
+    showForTest(w);
+    QVERIFY(!w.fraMuziek->isVisible());
+    QVERIFY(w.imgMuziek2->isEnabled());
+    for (QRadioButton *option : w.optMuziek)
+        QVERIFY(!option->isChecked());
+
+    click(w.imgMuziek2);
+    QVERIFY(w.fraMuziek->isVisible());
+    QVERIFY(!w.imgMuziek2->isEnabled());
+    // The panel lies in front of the cards it covers.
+    QWidget *inFront = w.childAt(w.imgBeeld1[3]->geometry().center());
+    QVERIFY(inFront == w.fraMuziek || w.fraMuziek->isAncestorOf(inFront));
+    // Clicked again while open: nothing.
+    click(w.imgMuziek2);
+    QVERIFY(w.fraMuziek->isVisible());
+    // The loudspeaker works as always while the panel is open.
+    click(w.imgMuziek);
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Stopped));
+
+    click(w.optMuziek[0]);
+    click(w.optMuziek[6]);
+    QVERIFY(!w.optMuziek[0]->isChecked()); // one group
+    click(w.cmdMuziekKeuze);
+    click(w.imgMuziek2);
+    // Opened again: the choice stands.
+    QVERIFY(w.optMuziek[6]->isChecked());
+    QCOMPARE(host.txtMuziek, QString("6"));
+}
+
+void MusicTest::okPlaysAfterTheMusicWasSwitchedOff()
+{
+    BoardFixture fixture;
+    copyTunes(fixture.dir());
+    frmMuziek host;
+    frmPlonkies w;
+    showForTest(w);
+    click(w.imgMuziek);
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Stopped));
+    click(w.imgMuziek2);
+    click(w.optMuziek[4]);
+    click(w.cmdMuziekKeuze);
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Playing));
+    QCOMPARE(host.MediaPlayer1->fileName(), fixture.dir() + "/Geluid/furelise2.mid");
+}
+
+void MusicTest::closingTheHostStopsTheMusic()
+{
+    BoardFixture fixture;
+    copyTunes(fixture.dir());
+    frmMuziek host;
+    PlayerLog log(host.MediaPlayer1);
+    host.close();
+    QCOMPARE(log.calls, QStringList({"PlayState 2", "Stop"}));
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Stopped));
+}
+
+void MusicTest::badTunesStaySilent_data()
+{
+    QTest::addColumn<QByteArray>("content"); // "fifo" makes a FIFO
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QByteArray() << "not a Standard MIDI file";
+    QTest::newRow("text") << QByteArray("no tune here\n") << "not a Standard MIDI file";
+    QTest::newRow("too large") << QByteArray("MThd").append(QByteArray(MediaPlayer::MaxTuneSize, 'x'))
+                               << "het bestand is te groot";
+    QTest::newRow("FIFO") << QByteArray("fifo") << "het is geen gewoon bestand";
+}
+
+void MusicTest::badTunesStaySilent()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    BoardFixture fixture;
+    copyTunes(fixture.dir());
+    const QString path = fixture.dir() + "/Geluid/duits.mid";
+    QFile::remove(path);
+    if (content == "fifo")
+        QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+        writeFile(path, content);
+    frmMuziek host;
+    host.txtMuziek = "5";
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*duits.mid: " + reason));
+    SpeelKeuze();
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Closed));
+    // Said once, however often it is tried; the loudspeaker then does nothing.
+    QTest::failOnWarning(QRegularExpression("duits.mid"));
+    SpeelKeuze();
+    MuziekAanUit();
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Closed));
+}
+
+void MusicTest::captionsFit_data()
+{
+    QTest::addColumn<int>("option");
+    for (int i = 0; i < 7; ++i)
+        QTest::newRow(qPrintable(QString("optMuziek(%1)").arg(i))) << i;
+}
+
+void MusicTest::captionsFit()
+{
+    QFETCH(int, option);
+    BoardFixture fixture;
+    frmPlonkies w;
+    QRadioButton *button = w.optMuziek[option];
+    QCOMPARE(QFontInfo(button->font()).family(), QString("Liberation Sans"));
+    QStyleOptionButton style;
+    style.initFrom(button);
+    style.text = button->text();
+    const QRect room = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &style, button);
+    const int needed = button->fontMetrics().horizontalAdvance(button->text());
+    QVERIFY2(needed <= room.width() && room.right() < button->width(),
+             qPrintable(QString("%1 needs %2 px, has %3").arg(button->text()).arg(needed).arg(room.width())));
+}
+
+QTEST_MAIN(MusicTest)
+#include "tst_music.moc"
