@@ -1,0 +1,83 @@
+// A tune really sounds: SDL's disk audio driver writes the mixed output to a
+// file, and what the synth wrote there is not silence. It plays in real time,
+// so it is kept short.
+#include "toolkit/MediaPlayer.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+
+using toolkit::MediaPlayer;
+
+class MusicSoundTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void tuneIsHeard();
+    void unreadableTuneEndsByItself();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_output;
+};
+
+void MusicSoundTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_output = m_dir.filePath("mix.raw");
+    // Before the audio module opens the device.
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_output));
+    QVERIFY2(MediaPlayer::prepare(), "no synth: see the plonkies.audio warning");
+}
+
+void MusicSoundTest::tuneIsHeard()
+{
+    MediaPlayer player;
+    player.setFileName(QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid");
+    QFile output(m_output);
+    QVERIFY(output.open(QIODevice::ReadOnly));
+    const qint64 before = output.size();
+    player.play();
+    QTest::qWait(1200);
+    QCOMPARE(player.playState(), int(MediaPlayer::Playing));
+    player.stop();
+
+    // 44.1 kHz, 16-bit, stereo; skip what was written before the tune started.
+    output.seek(before);
+    const QByteArray bytes = output.readAll();
+    const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+    const qint64 count = bytes.size() / 2;
+    QVERIFY2(count > 44100, qPrintable(QString::number(count))); // over half a second written
+    int peak = 0;
+    double energy = 0;
+    for (qint64 i = 0; i < count; ++i) {
+        peak = qMax(peak, std::abs(int(samples[i])));
+        energy += double(samples[i]) * samples[i];
+    }
+    const double rms = std::sqrt(energy / double(count));
+    QVERIFY2(peak > 2000 && rms > 200, qPrintable(QString("peak %1, rms %2").arg(peak).arg(rms)));
+}
+
+void MusicSoundTest::unreadableTuneEndsByItself()
+{
+    // The header looks right but the track is rubbish: the synth gives up on
+    // it without blocking, and the player then reads as stopped.
+    QByteArray rubbish("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x10", 22);
+    rubbish.append(QByteArray(16, '\xff'));
+    const QString path = m_dir.filePath("rubbish.mid");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(rubbish);
+    file.close();
+
+    MediaPlayer player;
+    player.setFileName(path);
+    player.play();
+    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(MediaPlayer::Stopped), 2000);
+}
+
+QTEST_MAIN(MusicSoundTest)
+#include "tst_music_sound.moc"
