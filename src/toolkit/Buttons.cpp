@@ -67,8 +67,10 @@ namespace {
 class NarrowSpacingStyle : public QProxyStyle
 {
 public:
-    explicit NarrowSpacingStyle(int spacing)
-        : m_spacing(spacing)
+    // Over the button's own style, so only the gap differs from its neighbours.
+    NarrowSpacingStyle(const QString &baseStyle, int spacing)
+        : QProxyStyle(baseStyle)
+        , m_spacing(spacing)
     {
     }
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
@@ -97,7 +99,7 @@ void keepCaptionWhole(QRadioButton *button)
     if (shortBy <= 0)
         return;
     const int spacing = button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
-    auto *style = new NarrowSpacingStyle(qMax(0, spacing - shortBy));
+    auto *style = new NarrowSpacingStyle(button->style()->name(), qMax(0, spacing - shortBy));
     style->setParent(button);
     button->setStyle(style);
 }
