@@ -43,6 +43,7 @@ class MusicBench : public QObject
 private slots:
     void initTestCase();
     void okClickHandled();
+    void playerOperations();
     void cpuAndMemoryWhilePlaying();
 };
 
@@ -66,7 +67,12 @@ void MusicBench::okClickHandled()
         w.cmdMuziekKeuze->click();
     }
     QCOMPARE(host.MediaPlayer1->playState(), int(toolkit::MediaPlayer::Playing));
-    // The player's part alone, median of many, while the audio thread renders.
+}
+
+// The player's part alone, median of many, while the audio thread renders.
+void MusicBench::playerOperations()
+{
+    frmMuziek host;
     auto median = [](auto step) {
         std::vector<qint64> t;
         for (int i = 0; i < 101; ++i) {
