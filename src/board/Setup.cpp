@@ -13,6 +13,9 @@ using namespace toolkit;
 
 void frmPlonkies::Form_Load()
 {
+    TitelInstellen();
+    OgenInstellen();
+
     // The pairs file is checked before the board changes, so a bad file is
     // told at once and not only when an unlucky draw reaches its bad line.
     m_parenPath = Directories::findDataFile(QStringLiteral("\\Data\\plonkies.txt"));
@@ -21,9 +24,6 @@ void frmPlonkies::Form_Load()
         reportFatal(error);
         return;
     }
-
-    TitelInstellen();
-    OgenInstellen();
 
     lblTotaal->setCaption(QString());
     imgGoed->hide();
@@ -59,12 +59,6 @@ void frmPlonkies::Form_Load()
     }
     SchikDoelen();
 }
-
-// Filled in by the marquee title.
-void frmPlonkies::TitelInstellen() {}
-
-// Filled in by the watching eyes.
-void frmPlonkies::OgenInstellen() {}
 
 void frmPlonkies::KiesReeks()
 {

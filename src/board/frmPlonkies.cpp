@@ -2,7 +2,9 @@
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
+#include "toolkit/Timer.h"
 
+#include <QCloseEvent>
 #include <QMouseEvent>
 
 using namespace toolkit;
@@ -43,6 +45,9 @@ void frmPlonkies::connectHandlers()
     for (int i = 0; i < 7; ++i)
         connect(optMuziek[i], &QRadioButton::clicked, this, [this, i] { optMuziek_Click(i); });
     connect(cmdMuziekKeuze, &QPushButton::clicked, this, &frmPlonkies::cmdMuziekKeuze_Click);
+    connect(tmrTitel, &Timer::timer, this, &frmPlonkies::tmrTitel_Timer);
+    connect(tmrOgen1, &Timer::timer, this, &frmPlonkies::tmrOgen1_Timer);
+    connect(tmrOgen2, &Timer::timer, this, &frmPlonkies::tmrOgen2_Timer);
 }
 
 void frmPlonkies::mouseMoveEvent(QMouseEvent *event)
@@ -54,4 +59,14 @@ void frmPlonkies::mouseMoveEvent(QMouseEvent *event)
 void frmPlonkies::closeButtonPressed()
 {
     emit exitRequested();
+}
+
+void frmPlonkies::closeEvent(QCloseEvent *event)
+{
+    Form::closeEvent(event);
+    // The window's timers run until it is closed, not until it is deleted.
+    if (event->isAccepted()) {
+        for (Timer *timer : {tmrTitel, tmrOgen1, tmrOgen2})
+            timer->setEnabled(false);
+    }
 }

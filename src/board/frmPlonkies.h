@@ -57,6 +57,11 @@ public:
     void optMuziek_Click(int i);
     void cmdMuziekKeuze_Click();
 
+    // The marquee title and the watching eyes.
+    void tmrTitel_Timer();
+    void tmrOgen1_Timer();
+    void tmrOgen2_Timer();
+
     int niveau() const;
     toolkit::Random &random() { return m_random; }
     toolkit::DragController &drag() { return *m_drag; }
@@ -127,6 +132,16 @@ public:
     std::array<QString, 4> BronNaam;
     std::array<QString, 4> PartnerNaam;
 
+    // The marquee and the eyes: places in twips, the screen in pixels.
+    QString TitelTekst;
+    std::array<float, 2> PupilX{};
+    float PupilY = 0;
+    float PupilBereik = 0;
+    float SchermBreedte = 0;
+    float SchermHoogte = 0;
+    qint16 OogBeeld = 0;
+    qint16 OogStap = 0;
+
 signals:
     // The window manager's close button was pressed.
     void exitRequested();
@@ -134,11 +149,12 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeButtonPressed() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createLayout();
     void connectHandlers();
-    // Steps that the marquee and the eyes fill in.
+    // The first two steps of the set-up.
     void TitelInstellen();
     void OgenInstellen();
     // Loads a picture named by the pairs file; on failure reports it with its line.

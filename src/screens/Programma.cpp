@@ -8,7 +8,11 @@
 #include <QCoreApplication>
 
 Programma::Programma() = default;
-Programma::~Programma() = default;
+Programma::~Programma()
+{
+    // After the event loop no step runs, so a window still here can go now.
+    delete m_hoofdvenster.data();
+}
 
 void Programma::prepareAudio()
 {
@@ -27,12 +31,23 @@ void Programma::startMusicHost()
 frmPlonkies *Programma::openMainWindow()
 {
     if (m_hoofdvenster)
-        return m_hoofdvenster.get();
-    m_hoofdvenster = std::make_unique<frmPlonkies>();
+        return m_hoofdvenster.data();
+    m_hoofdvenster = new frmPlonkies();
     // Until the end screen exists, the window manager's close button ends the game.
-    connect(m_hoofdvenster.get(), &frmPlonkies::exitRequested, qApp, &QCoreApplication::quit);
+    connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, qApp, &QCoreApplication::quit);
     m_hoofdvenster->showBoard();
-    return m_hoofdvenster.get();
+    return m_hoofdvenster.data();
+}
+
+frmPlonkies *Programma::hoofdvenster() const
+{
+    return m_hoofdvenster.data();
+}
+
+void Programma::closeMainWindow()
+{
+    if (m_hoofdvenster)
+        m_hoofdvenster->closeAndDeleteLater();
 }
 
 void Programma::addHelpWindow(toolkit::Form *window)

@@ -30,7 +30,10 @@ public:
     frmMuziek *muziek() const { return m_muziek.get(); }
     // Creates the main window with its first exercise and shows it.
     frmPlonkies *openMainWindow();
-    frmPlonkies *hoofdvenster() const { return m_hoofdvenster.get(); }
+    frmPlonkies *hoofdvenster() const;
+    // Closes the main window. It is deleted once none of its own steps runs:
+    // this may be called from events that a step of that window handles.
+    void closeMainWindow();
 
     // The help windows that are open. A help window joins when it opens and
     // leaves when it is destroyed, so the closing sequence reaches them all.
@@ -39,6 +42,8 @@ public:
 
 private:
     std::unique_ptr<frmMuziek> m_muziek;
-    std::unique_ptr<frmPlonkies> m_hoofdvenster;
+    // Not a unique_ptr: a closed window deletes itself later, and this
+    // pointer then turns null by itself.
+    QPointer<frmPlonkies> m_hoofdvenster;
     QList<QPointer<toolkit::Form>> m_helpWindows;
 };

@@ -12,12 +12,36 @@ Control::Control(QWidget *parent)
 
 void Control::place(double left, double top, double width, double height)
 {
-    setGeometry(twipsRect(left, top, width, height));
+    m_left = left;
+    m_top = top;
+    m_width = width;
+    m_height = height;
+    placeInPixels();
 }
 
 void Control::setTop(double top)
 {
-    move(x(), twipsToPixels(top));
+    m_top = top;
+    placeInPixels();
+}
+
+void Control::moveTo(double left, double top)
+{
+    m_left = left;
+    m_top = top;
+    placeInPixels();
+}
+
+void Control::resizePixels(QSize size)
+{
+    m_width = size.width() * TwipsPerPixel;
+    m_height = size.height() * TwipsPerPixel;
+    placeInPixels();
+}
+
+void Control::placeInPixels()
+{
+    setGeometry(twipsRect(m_left, m_top, m_width, m_height));
 }
 
 void Control::mousePressEvent(QMouseEvent *event)

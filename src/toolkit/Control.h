@@ -13,8 +13,16 @@ class Control : public QWidget
 public:
     explicit Control(QWidget *parent);
 
+    // The place and size in twips, kept as set: only the drawing rounds them
+    // to whole pixels.
     void place(double left, double top, double width, double height);
     void setTop(double top);
+    // Moves to a left and top; the size stays.
+    void moveTo(double left, double top);
+    double leftTwips() const { return m_left; }
+    double topTwips() const { return m_top; }
+    double widthTwips() const { return m_width; }
+    double heightTwips() const { return m_height; }
 
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
@@ -40,7 +48,17 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
+protected:
+    // A control that takes its picture's size keeps its twips in step.
+    void resizePixels(QSize size);
+
 private:
+    void placeInPixels();
+
+    double m_left = 0;
+    double m_top = 0;
+    double m_width = 0;
+    double m_height = 0;
     QString m_tag;
     bool m_pressed = false;
     QPoint m_pressPoint;

@@ -2,6 +2,7 @@
 #include "toolkit/Twips.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -57,6 +58,27 @@ void Form::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     closeButtonPressed();
+}
+
+void Form::processPendingEvents()
+{
+    ++m_yields;
+    QCoreApplication::processEvents();
+    --m_yields;
+    if (m_yields == 0 && m_deletePending)
+        deleteLater();
+}
+
+void Form::closeAndDeleteLater()
+{
+    closeForm();
+    // A deleteLater() posted from inside our yield would run before the yield
+    // returns (Qt deletes it once the handler that posted it is done), under
+    // the step that yielded. So it waits for the outermost yield to end.
+    if (m_yields > 0)
+        m_deletePending = true;
+    else
+        deleteLater();
 }
 
 void Form::stackFrontToBack(const QList<QWidget *> &widgets)

@@ -27,12 +27,22 @@ public:
     // Puts the widgets in this stacking order, the first in front.
     static void stackFrontToBack(const QList<QWidget *> &widgets);
 
+    // The yield at the end of a step of this window: handles the events that
+    // are pending, then returns. Those events may close the window, but it is
+    // not deleted before the step has returned.
+    void processPendingEvents();
+    // Closes the window for real and deletes it once no step of its own is
+    // running (a yield of the window may be under way further up the stack).
+    void closeAndDeleteLater();
+
 protected:
     virtual void closeButtonPressed() {}
     void closeEvent(QCloseEvent *event) override;
 
 private:
     bool m_closing = false;
+    int m_yields = 0;
+    bool m_deletePending = false;
 };
 
 } // namespace toolkit

@@ -17,7 +17,7 @@ void Image::setPicture(const Picture &picture)
         return;
     m_picture = picture;
     if (!m_stretch && !picture.isNull())
-        resize(picture.naturalSize());
+        resizePixels(picture.naturalSize());
     update();
 }
 

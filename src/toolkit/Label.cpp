@@ -61,7 +61,7 @@ void Label::fitToText()
     if (!m_autoSize)
         return;
     const QFontMetrics metrics(font());
-    resize(metrics.horizontalAdvance(m_caption), metrics.height());
+    resizePixels(QSize(metrics.horizontalAdvance(m_caption), metrics.height()));
 }
 
 void Label::paintEvent(QPaintEvent *)

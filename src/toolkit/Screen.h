@@ -1,0 +1,21 @@
+#pragma once
+#include <QPoint>
+#include <QSize>
+#include <functional>
+
+// The pointer and the screen, both in Qt's logical pixels so that they agree
+// at any scale factor. Tests put their own readers in place.
+namespace toolkit {
+
+// Where the pointer is on the screen. A read that fails leaves (0, 0).
+QPoint pointerPosition();
+// The primary screen's size; (0, 0) when there is no screen.
+QSize screenSize();
+
+// A reader gets a point set to (0, 0) and returns whether it could read;
+// an empty function brings back the real one.
+using PointerReader = std::function<bool(QPoint *position)>;
+void setPointerReader(PointerReader reader);
+void setScreenSizeReader(std::function<QSize()> reader);
+
+} // namespace toolkit
