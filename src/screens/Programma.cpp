@@ -1,7 +1,9 @@
 #include "screens/Programma.h"
 #include "board/frmPlonkies.h"
+#include "help/frmHelp.h"
 #include "music/frmMuziek.h"
 #include "toolkit/Form.h"
+#include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
 #include "toolkit/SoundEffects.h"
 
@@ -11,6 +13,7 @@ Programma::Programma() = default;
 Programma::~Programma()
 {
     // After the event loop no step runs, so a window still here can go now.
+    qDeleteAll(helpWindows());
     delete m_hoofdvenster.data();
 }
 
@@ -35,6 +38,7 @@ frmPlonkies *Programma::openMainWindow()
     m_hoofdvenster = new frmPlonkies();
     // Until the end screen exists, the window manager's close button ends the game.
     connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, qApp, &QCoreApplication::quit);
+    connect(m_hoofdvenster->imgHelp, &toolkit::Control::clicked, this, &Programma::openHelpWindow);
     m_hoofdvenster->showBoard();
     return m_hoofdvenster.data();
 }
@@ -63,4 +67,12 @@ QList<toolkit::Form *> Programma::helpWindows() const
             open.append(window.data());
     }
     return open;
+}
+
+frmHelp *Programma::openHelpWindow()
+{
+    auto *window = new frmHelp;
+    addHelpWindow(window);
+    window->show();
+    return window;
 }

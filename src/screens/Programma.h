@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+class frmHelp;
 class frmMuziek;
 class frmPlonkies;
 namespace toolkit {
@@ -39,6 +40,8 @@ public:
     // leaves when it is destroyed, so the closing sequence reaches them all.
     void addHelpWindow(toolkit::Form *window);
     QList<toolkit::Form *> helpWindows() const;
+    // The Click of the main window's imgHelp: a further help window, not modal.
+    frmHelp *openHelpWindow();
 
 private:
     std::unique_ptr<frmMuziek> m_muziek;

@@ -16,6 +16,8 @@ Qt::WindowFlags flagsFor(Form::Style style)
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     case Form::Borderless:
         return Qt::Tool | Qt::FramelessWindowHint;
+    case Form::ToolWindow:
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     }
     return Qt::Window;
 }
@@ -42,6 +44,22 @@ void Form::setRestoredClientSize(double width, double height)
         const QRect available = screen->availableGeometry();
         move(available.center() - QPoint(size.width() / 2, size.height() / 2));
     }
+}
+
+void Form::setFixedClientSize(double width, double height)
+{
+    // A fixed size is what makes a window manager offer no resize or maximise.
+    setFixedSize(twipsSize(width, height));
+}
+
+void Form::placeOnScreen(double left, double top)
+{
+    move(twipsPoint(left, top));
+}
+
+void Form::setDeleteOnClose(bool on)
+{
+    setAttribute(Qt::WA_DeleteOnClose, on);
 }
 
 void Form::closeForm()

@@ -12,6 +12,7 @@ public:
     enum Style {
         MainWindow, // a title bar without buttons, shown in the task bar
         Borderless, // no title bar, not in the task bar
+        ToolWindow, // a fixed tool-window border with a caption and no buttons, not in the task bar
     };
     explicit Form(Style style);
 
@@ -22,7 +23,14 @@ public:
     void setRestoredClientSize(double width, double height);
     // Closes the window for real; the window manager's close button only
     // calls closeButtonPressed().
-    void closeForm();
+    virtual void closeForm();
+
+    // A client size in twips that the user can't change.
+    void setFixedClientSize(double width, double height);
+    // The window's outer top-left corner, in twips on the screen.
+    void placeOnScreen(double left, double top);
+    // Once closed, the window is deleted from the event loop.
+    void setDeleteOnClose(bool on);
 
     // Puts the widgets in this stacking order, the first in front.
     static void stackFrontToBack(const QList<QWidget *> &widgets);

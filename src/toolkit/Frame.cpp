@@ -1,4 +1,5 @@
 #include "toolkit/Frame.h"
+#include "toolkit/DrawingSurface.h"
 
 #include <QPainter>
 
@@ -53,9 +54,37 @@ PictureBox::PictureBox(QWidget *parent)
 {
 }
 
+PictureBox::~PictureBox() = default;
+
 void PictureBox::setBackgroundColor(const QColor &color)
 {
     m_background = color;
+    if (m_surface)
+        m_surface->setBackColor(color);
+    update();
+}
+
+void PictureBox::setBorder(Border border)
+{
+    m_border = border;
+    update();
+}
+
+QRect PictureBox::drawingArea() const
+{
+    const int edge = m_border == Border::Sunken ? 2 : 0;
+    return rect().adjusted(edge, edge, -edge, -edge);
+}
+
+void PictureBox::keepDrawing()
+{
+    m_surface = std::make_unique<DrawingSurface>(drawingArea().size(),
+                                                 m_background.isValid() ? m_background : Qt::white);
+    update();
+}
+
+void PictureBox::refresh()
+{
     update();
 }
 
@@ -68,10 +97,31 @@ void PictureBox::setPicture(const Picture &picture)
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_background.isValid())
-        painter.fillRect(rect(), m_background);
-    if (!m_picture.isNull())
-        painter.drawPixmap(0, 0, m_picture.pixmap(m_picture.naturalSize(), devicePixelRatioF()));
+    if (m_surface) {
+        painter.drawImage(drawingArea().topLeft(), m_surface->image());
+    } else {
+        if (m_background.isValid())
+            painter.fillRect(rect(), m_background);
+        if (!m_picture.isNull())
+            painter.drawPixmap(0, 0, m_picture.pixmap(m_picture.naturalSize(), devicePixelRatioF()));
+    }
+    if (m_border == Border::Sunken) {
+        // The standard sunken edge: two lines, shadowed above and left.
+        const QRect r = rect();
+        const QRect inner = r.adjusted(1, 1, -1, -1);
+        painter.setPen(QColor(0xA0, 0xA0, 0xA0));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.setPen(QColor(0x69, 0x69, 0x69));
+        painter.drawLine(inner.topLeft(), inner.topRight());
+        painter.drawLine(inner.topLeft(), inner.bottomLeft());
+        painter.setPen(Qt::white);
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setPen(QColor(0xE3, 0xE3, 0xE3));
+        painter.drawLine(inner.bottomLeft(), inner.bottomRight());
+        painter.drawLine(inner.topRight(), inner.bottomRight());
+    }
 }
 
 } // namespace toolkit

@@ -2,6 +2,8 @@
 #include "toolkit/Control.h"
 #include "toolkit/Picture.h"
 
+#include <memory>
+
 namespace toolkit {
 
 // A panel: an etched border with its caption set into the top edge, on an
@@ -25,16 +27,31 @@ private:
     QColor m_background = QColor(0xE0, 0xE0, 0xE0);
 };
 
+class DrawingSurface;
+
 // A container with its own background colour and picture, drawn at the
-// picture's own size from the top-left corner.
+// picture's own size from the top-left corner. One that keeps its drawing
+// shows a drawing surface instead, the size of its drawing area.
 class PictureBox : public Control
 {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent);
+    ~PictureBox() override;
 
     void setBackgroundColor(const QColor &color);
     void setPicture(const Picture &picture);
+
+    enum class Border { None, Sunken };
+    void setBorder(Border border);
+    // The box less its border.
+    QRect drawingArea() const;
+    // Gives the box a surface the size of its drawing area, cleared to the
+    // background colour: place the box first.
+    void keepDrawing();
+    DrawingSurface *surface() const { return m_surface.get(); }
+    // Puts the surface on the screen.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,6 +59,8 @@ protected:
 private:
     QColor m_background;
     Picture m_picture;
+    Border m_border = Border::None;
+    std::unique_ptr<DrawingSurface> m_surface;
 };
 
 } // namespace toolkit

@@ -1,0 +1,135 @@
+#include "help/frmHelp.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/Directories.h"
+#include "toolkit/DrawingSurface.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Frame.h"
+#include "toolkit/SafeFile.h"
+#include "toolkit/TextFile.h"
+#include "toolkit/Timer.h"
+
+using namespace toolkit;
+
+const QString frmHelp::OntbrekendeTekst = QStringLiteral("De uitleg (Data/Help.txt) ontbreekt.");
+
+namespace {
+const QColor Grey(0xE0, 0xE0, 0xE0);
+const QColor Silver(0xC0, 0xC0, 0xC0);
+const QColor Cyan(0x00, 0xFF, 0xFF);
+// 3000 lines of a help text fit many times over; more is not read.
+constexpr qint64 MaxHelpBytes = 1024 * 1024;
+
+PictureBox *makeBox(QWidget *parent, const QColor &background)
+{
+    auto *box = new PictureBox(parent);
+    box->place(0, 0, 8415, 4215);
+    box->setBorder(PictureBox::Border::Sunken);
+    box->setBackgroundColor(background);
+    box->keepDrawing();
+    return box;
+}
+} // namespace
+
+frmHelp::frmHelp()
+    : Form(Form::ToolWindow)
+{
+    setCaption(QStringLiteral("   UITLEG  BIJ  PLONKIES"));
+    setBackgroundColor(Grey);
+    setFixedClientSize(8415, 4920);
+    setDeleteOnClose(true);
+    createLayout();
+    if (!Form_Load()) {
+        // Nothing to show: say so in the box, and let the window be closed at once.
+        Regels = QStringList{OntbrekendeTekst};
+        AantalRegels = 1;
+        startScroller();
+        cmdEinde->show();
+    }
+}
+
+frmHelp::~frmHelp() = default;
+
+void frmHelp::createLayout()
+{
+    picEinde = makeBox(this, Qt::black);
+
+    picBuffer = makeBox(this, Silver);
+    picBuffer->surface()->setForeColor(Qt::white);
+    picBuffer->surface()->setFont(QStringLiteral("Arial"), 12, true);
+    picBuffer->hide();
+
+    picBackBuffer = makeBox(this, Silver);
+    picBackBuffer->surface()->setForeColor(Qt::white);
+    picBackBuffer->surface()->setFont(QStringLiteral("Arial"), 12, true);
+    picBackBuffer->hide();
+
+    cmdEinde = new CommandButton(this, QStringLiteral("Sluiten"), Cyan);
+    placeWidget(cmdEinde, 3720, 4320, 1215, 495);
+    cmdEinde->setFont(layoutFont(QStringLiteral("Arial"), 15.75));
+    connect(cmdEinde, &QPushButton::clicked, this, &frmHelp::cmdEinde_Click);
+
+    tmrVeld = new Timer(this, 1);
+    connect(tmrVeld, &Timer::timer, this, &frmHelp::tmrVeld_Timer);
+}
+
+QString frmHelp::helpFilePath()
+{
+    return Directories::programPath(QStringLiteral("\\Data") + QStringLiteral("\\Help.txt"));
+}
+
+bool frmHelp::Form_Load()
+{
+    placeOnScreen(3000, 2400);
+    AantalRegels = 1;
+    DrawingSurface &buffer = *picBuffer->surface();
+    buffer.setUnit(DrawingSurface::Unit::Pixels);
+    buffer.setForeColor(Qt::white);
+    buffer.setBackColor(Qt::black);
+
+    QStringList lines;
+    if (!readHelpFile(&lines))
+        return false;
+    Regels = lines;
+    AantalRegels = qint16(lines.size());
+    startScroller();
+    return true;
+}
+
+bool frmHelp::readHelpFile(QStringList *lines) const
+{
+    QByteArray bytes;
+    QString error;
+    if (!readDataFile(helpFilePath(), MaxHelpBytes + 1, &bytes, &error, SizeRule::ReadPrefix))
+        return false;
+    if (bytes.size() > MaxHelpBytes) {
+        // Cut after the last whole line, so a character split at the limit
+        // can't turn the decoding of the rest to Windows-1252.
+        bytes.truncate(MaxHelpBytes);
+        bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    }
+    *lines = decodeTextLines(bytes);
+    if (lines->size() > MaxRegels)
+        lines->erase(lines->begin() + MaxRegels, lines->end());
+    return true;
+}
+
+void frmHelp::startScroller()
+{
+    Verschuiving = qint32(picBuffer->surface()->scaleHeight());
+    m_breedte.fill(-1, AantalRegels);
+    TekenVerloop(*picBackBuffer->surface());
+    tmrVeld->setInterval(100);
+    tmrVeld->setEnabled(true);
+    cmdEinde->hide();
+}
+
+void frmHelp::cmdEinde_Click()
+{
+    closeForm();
+}
+
+void frmHelp::closeForm()
+{
+    tmrVeld->setEnabled(false);
+    Form::closeForm();
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "toolkit/Form.h"
+
+#include <QStringList>
+#include <QVector>
+
+namespace toolkit {
+class CommandButton;
+class DrawingSurface;
+class PictureBox;
+class Timer;
+} // namespace toolkit
+
+// A help window: the lines of the help text rise through a box over a
+// blue-to-black background, fading as they rise. Every window has its own
+// lines, surfaces and offset, and every pass reads the help file again.
+class frmHelp : public toolkit::Form
+{
+    Q_OBJECT
+public:
+    frmHelp();
+    ~frmHelp() override;
+
+    static constexpr int MaxRegels = 3000;
+    static QString helpFilePath();
+    // What the box shows when the help file can't be read as the window opens.
+    static const QString OntbrekendeTekst;
+
+    // The set-up. Returns false when the help file can't be read; the rest of
+    // the set-up is then skipped.
+    bool Form_Load();
+    // Paints the blue-to-black background into the surface, in its own unit.
+    void TekenVerloop(toolkit::DrawingSurface &surface);
+    // The frame step.
+    void tmrVeld_Timer();
+    void cmdEinde_Click();
+    // Stops the scroller, then closes the window; it is deleted from the event loop.
+    void closeForm() override;
+
+    // The colour of a line whose top stands y pixels below the top of the box.
+    static QColor textColourFor(double y);
+
+    toolkit::PictureBox *picEinde;
+    toolkit::PictureBox *picBuffer;
+    toolkit::PictureBox *picBackBuffer;
+    toolkit::CommandButton *cmdEinde;
+    toolkit::Timer *tmrVeld;
+
+    // Regels[i - 1] holds line i of the help text.
+    QStringList Regels;
+    qint16 AantalRegels = 0;
+    // Where the text block stands below the top of the box, in pixels.
+    qint32 Verschuiving = 0;
+
+private:
+    void createLayout();
+    bool readHelpFile(QStringList *lines) const;
+    // The set-up from the offset on: background, timer, button.
+    void startScroller();
+    void drawLine(int i, double y);
+
+    // The width of each line, measured once per set-up when it first shows.
+    QVector<double> m_breedte;
+};

@@ -1,0 +1,96 @@
+#include "toolkit/DrawingSurface.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Twips.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace toolkit {
+
+DrawingSurface::DrawingSurface(const QSize &pixels, const QColor &background)
+    : m_image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32)
+    , m_back(background)
+{
+    m_image.fill(m_back);
+    setFont(QStringLiteral("Arial"), 9.75, false);
+}
+
+double DrawingSurface::scaleWidth() const
+{
+    return m_unit == Unit::Twips ? pixelWidth() * double(TwipsPerPixel) : pixelWidth();
+}
+
+double DrawingSurface::scaleHeight() const
+{
+    return m_unit == Unit::Twips ? pixelHeight() * double(TwipsPerPixel) : pixelHeight();
+}
+
+void DrawingSurface::setBackColor(const QColor &color)
+{
+    m_back = color;
+    clear();
+}
+
+void DrawingSurface::clear()
+{
+    m_image.fill(m_back);
+}
+
+void DrawingSurface::setFont(const QString &family, double points, bool bold)
+{
+    m_font = layoutFont(family, points, bold);
+    m_fontPoints = points;
+    const QFontMetricsF metrics(m_font, &m_image);
+    m_ascent = int(std::lround(metrics.ascent()));
+    m_lineHeight = int(std::ceil(metrics.height()));
+}
+
+double DrawingSurface::toPixels(double value) const
+{
+    return m_unit == Unit::Twips ? value / TwipsPerPixel : value;
+}
+
+void DrawingSurface::fillBox(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    // Corners land on whole pixels, as the screen has no others.
+    const QPoint a(int(std::nearbyint(toPixels(x1))), int(std::nearbyint(toPixels(y1))));
+    const QPoint b(int(std::nearbyint(toPixels(x2))), int(std::nearbyint(toPixels(y2))));
+    const QRect box = QRect(a, b).normalized() & m_image.rect();
+    if (box.isEmpty())
+        return;
+    QPainter painter(&m_image);
+    painter.fillRect(box, color);
+}
+
+void DrawingSurface::drawText(double left, double top, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const int x = int(std::nearbyint(toPixels(left)));
+    const int y = int(std::nearbyint(toPixels(top)));
+    QPainter painter(&m_image);
+    painter.setFont(m_font);
+    painter.setPen(m_fore);
+    painter.drawText(QPoint(x, y + m_ascent), text);
+}
+
+double DrawingSurface::textWidth(const QString &text) const
+{
+    const double pixels = QFontMetricsF(m_font, &m_image).horizontalAdvance(text);
+    return m_unit == Unit::Twips ? pixels * TwipsPerPixel : pixels;
+}
+
+void DrawingSurface::copyBlock(int dx, int dy, int width, int height, const DrawingSurface &source,
+                               int sx, int sy)
+{
+    const QRect from = QRect(sx, sy, width, height) & source.m_image.rect();
+    if (from.isEmpty())
+        return;
+    QPainter painter(&m_image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(dx + from.x() - sx, dy + from.y() - sy), source.m_image, from);
+}
+
+} // namespace toolkit
