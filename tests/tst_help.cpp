@@ -123,6 +123,7 @@ private slots:
     void emptyFileNeverEnds();
     void lineIsCentred_data();
     void lineIsCentred();
+    void farWiderLineLooksAsDrawnWhole();
     void changedFileShowsInNextPass();
     void missingFileOnOpening_data();
     void missingFileOnOpening();
@@ -189,6 +190,8 @@ void HelpTest::linesFromTheFile_data()
             first3000 << QString("regel %1").arg(n);
     }
     QTest::newRow("more than 3000 lines: the first 3000") << many << first3000;
+    QTest::newRow("a line of more than 4000 characters is cut")
+        << QByteArray("ab").repeated(3000) + "\nkort" << QStringList{QString("ab").repeated(2000), "kort"};
 
     // Over the size limit: only whole lines from the start, still read as UTF-8.
     QByteArray huge;
@@ -348,6 +351,27 @@ void HelpTest::lineIsCentred()
         QVERIFY2(qAbs(leftMargin - rightMargin) <= 3,
                  qPrintable(QString("margins %1 and %2").arg(leftMargin).arg(rightMargin)));
     }
+}
+
+void HelpTest::farWiderLineLooksAsDrawnWhole()
+{
+    // Only the part that can show is drawn; kerned pairs on the way must not
+    // move what shows.
+    const QString line = QString("AVATAR To Wa, Plonkies! ").repeated(150);
+    HelpFixture fixture;
+    fixture.writeHelp(line.toUtf8());
+    frmHelp *w = fixture.open();
+    w->Verschuiving = 150 - 18;
+    w->tmrVeld_Timer();
+
+    toolkit::DrawingSurface whole(QSize(BoxWidth, BoxHeight), Qt::black);
+    whole.setUnit(toolkit::DrawingSurface::Unit::Pixels);
+    whole.setFont("Arial", 12, true);
+    whole.copyBlock(0, 0, BoxWidth, BoxHeight, *w->picBackBuffer->surface(), 0, 0);
+    whole.setForeColor(frmHelp::textColourFor(150));
+    whole.drawText(BoxWidth / 2.0 - whole.textWidth(line) / 2, 150, line);
+    QVERIFY(textColumns(whole.image(), 150, 19).first == 0);
+    QVERIFY(w->picEinde->surface()->image() == whole.image());
 }
 
 void HelpTest::changedFileShowsInNextPass()

@@ -74,13 +74,32 @@ void frmHelp::tmrVeld_Timer()
 
 void frmHelp::drawLine(int i, double y)
 {
-    if (i > Regels.size() || i > m_breedte.size())
+    if (i > Regels.size() || i > m_maten.size())
         return;
     DrawingSurface &buffer = *picBuffer->surface();
     const QString &regel = Regels.at(i - 1);
-    double &breedte = m_breedte[i - 1];
-    if (breedte < 0)
-        breedte = buffer.textWidth(regel);
+    Maat &maat = m_maten[i - 1];
+    if (maat.breedte < 0)
+        measureLine(regel, &maat);
+    const double links = buffer.scaleWidth() / 2 - maat.breedte / 2;
     buffer.setForeColor(textColourFor(y));
-    buffer.drawText(buffer.scaleWidth() / 2 - breedte / 2, y, regel);
+    if (maat.deel)
+        buffer.drawTextPart(links, y, regel, maat.zichtbaar);
+    else
+        buffer.drawText(links, y, regel);
+}
+
+void frmHelp::measureLine(const QString &regel, Maat *maat) const
+{
+    const DrawingSurface &buffer = *picBuffer->surface();
+    maat->breedte = buffer.textWidth(regel);
+    const double box = buffer.scaleWidth();
+    // Laying out a line of thousands of characters in every frame would eat
+    // the processor; of such a line only the middle can show.
+    maat->deel = maat->breedte > 4 * box;
+    if (maat->deel) {
+        const double links = box / 2 - maat->breedte / 2;
+        const double marge = 4 * buffer.lineHeightPixels();
+        maat->zichtbaar = buffer.textPart(regel, -links - marge, -links + box + marge);
+    }
 }

@@ -18,6 +18,8 @@ const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor Cyan(0x00, 0xFF, 0xFF);
 // 3000 lines of a help text fit many times over; more is not read.
 constexpr qint64 MaxHelpBytes = 1024 * 1024;
+// Some 70 times the box's width: a line is cut there, so measuring it stays quick.
+constexpr int MaxRegelTekens = 4000;
 
 PictureBox *makeBox(QWidget *parent, const QColor &background)
 {
@@ -110,13 +112,17 @@ bool frmHelp::readHelpFile(QStringList *lines) const
     *lines = decodeTextLines(bytes);
     if (lines->size() > MaxRegels)
         lines->erase(lines->begin() + MaxRegels, lines->end());
+    for (QString &line : *lines) {
+        if (line.size() > MaxRegelTekens)
+            line.truncate(line.at(MaxRegelTekens).isLowSurrogate() ? MaxRegelTekens + 1 : MaxRegelTekens);
+    }
     return true;
 }
 
 void frmHelp::startScroller()
 {
     Verschuiving = qint32(picBuffer->surface()->scaleHeight());
-    m_breedte.fill(-1, AantalRegels);
+    m_maten.fill(Maat(), AantalRegels);
     TekenVerloop(*picBackBuffer->surface());
     tmrVeld->setInterval(100);
     tmrVeld->setEnabled(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include "toolkit/DrawingSurface.h"
 #include "toolkit/Form.h"
 
 #include <QStringList>
@@ -6,7 +7,6 @@
 
 namespace toolkit {
 class CommandButton;
-class DrawingSurface;
 class PictureBox;
 class Timer;
 } // namespace toolkit
@@ -59,6 +59,14 @@ private:
     void startScroller();
     void drawLine(int i, double y);
 
-    // The width of each line, measured once per set-up when it first shows.
-    QVector<double> m_breedte;
+    // Each line's width, measured once per set-up when the line first shows;
+    // of a line far wider than the box, also the part that can show.
+    struct Maat
+    {
+        double breedte = -1;
+        bool deel = false;
+        toolkit::DrawingSurface::TextPart zichtbaar{0, 0, 0};
+    };
+    void measureLine(const QString &regel, Maat *maat) const;
+    QVector<Maat> m_maten;
 };

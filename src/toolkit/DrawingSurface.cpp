@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -80,6 +81,44 @@ double DrawingSurface::textWidth(const QString &text) const
 {
     const double pixels = QFontMetricsF(m_font, &m_image).horizontalAdvance(text);
     return m_unit == Unit::Twips ? pixels * TwipsPerPixel : pixels;
+}
+
+DrawingSurface::TextPart DrawingSurface::textPart(const QString &text, double from, double to) const
+{
+    const double scale = m_unit == Unit::Twips ? TwipsPerPixel : 1;
+    QTextLayout layout(text, m_font, const_cast<QImage *>(&m_image));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {0, int(text.size()), 0};
+    // A glyph that stands across an end stays in.
+    int start = line.xToCursor(from / scale, QTextLine::CursorOnCharacter);
+    int end = line.xToCursor(to / scale, QTextLine::CursorOnCharacter) + 1;
+    start = qBound(0, start, int(text.size()));
+    end = qBound(start, end, int(text.size()));
+    // Keep surrogate pairs whole.
+    if (start > 0 && text.at(start).isLowSurrogate())
+        --start;
+    if (end < text.size() && text.at(end).isLowSurrogate())
+        ++end;
+    return {start, end - start, line.cursorToX(start) * scale};
+}
+
+void DrawingSurface::drawTextPart(double left, double top, const QString &text, const TextPart &part)
+{
+    if (part.length <= 0)
+        return;
+    // Rounded as drawText rounds the whole text's start, then moved as its glyphs are.
+    const double x = std::nearbyint(toPixels(left)) + toPixels(part.offset);
+    const int y = int(std::nearbyint(toPixels(top)));
+    QPainter painter(&m_image);
+    painter.setFont(m_font);
+    painter.setPen(m_fore);
+    painter.drawText(QPointF(x, y + m_ascent), text.mid(part.start, part.length));
 }
 
 void DrawingSurface::copyBlock(int dx, int dy, int width, int height, const DrawingSurface &source,

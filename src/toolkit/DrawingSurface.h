@@ -47,6 +47,19 @@ public:
     void drawText(double left, double top, const QString &text);
     double textWidth(const QString &text) const;
 
+    // The part of a line of text whose glyphs lie between the distances from
+    // and to after the text's start, laid out as in the whole line, and where
+    // that part starts. Drawing only it costs what drawing a short line does.
+    struct TextPart
+    {
+        int start;
+        int length;
+        double offset;
+    };
+    TextPart textPart(const QString &text, double from, double to) const;
+    // Draws that part where it stands when the whole text is drawn at (left, top).
+    void drawTextPart(double left, double top, const QString &text, const TextPart &part);
+
     // A plain block copy of width x height pixels from (sx, sy) of source to
     // (dx, dy) here, clipped to both surfaces.
     void copyBlock(int dx, int dy, int width, int height, const DrawingSurface &source, int sx, int sy);
