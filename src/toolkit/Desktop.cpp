@@ -29,10 +29,15 @@ void holdOrGiveUp(QtMsgType type, const QMessageLogContext &context, const QStri
         heldMessages().append({type, context.category, text});
         return;
     }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const QByteArray display = qgetenv("DISPLAY");
-    const QString where = display.isEmpty()
-        ? QStringLiteral("er is geen beeldscherm ingesteld (DISPLAY is leeg)")
-        : QStringLiteral("het beeldscherm \"%1\" is niet bereikbaar").arg(QString::fromLocal8Bit(display));
+    QString where;
+    if (!platform.isEmpty())
+        where = QStringLiteral("het gekozen platform \"%1\" start niet").arg(QString::fromLocal8Bit(platform));
+    else if (display.isEmpty())
+        where = QStringLiteral("er is geen beeldscherm ingesteld (DISPLAY is leeg)");
+    else
+        where = QStringLiteral("het beeldscherm \"%1\" is niet bereikbaar").arg(QString::fromLocal8Bit(display));
     std::fprintf(stderr, "plonkies: Plonkies heeft een grafisch bureaublad nodig om te spelen, en %s.\n",
                  qPrintable(where));
     std::fflush(nullptr);
