@@ -15,7 +15,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
-run: build
+# Only the game and its audio module: the tests wait for make test.
+run: configure
+	cmake --build $(BUILD) -j$(JOBS) --target plonkies
 	$(BUILD)/bin/plonkies
 
 test: build

@@ -1,14 +1,15 @@
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
+#include "toolkit/Desktop.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    const auto app = toolkit::startOnDesktop(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies"));
     Programma programma;
     frmIntro intro(programma);
     intro.show();
-    return app.exec();
+    return app->exec();
 }

@@ -21,7 +21,7 @@ private slots:
     void pointerReachesFrontControl();
     void boardBorderAndBackground();
     void startsWithPanelsHiddenAndSettings();
-    void opensMaximised();
+    void opensOverTheWholeScreen();
 
 private:
     static QWidget *control(frmPlonkies &w, const QString &name);
@@ -216,13 +216,15 @@ void LayoutTest::startsWithPanelsHiddenAndSettings()
     QVERIFY(w.imgMuziek->picture() != w.imgMuziek2->picture());
 }
 
-void LayoutTest::opensMaximised()
+void LayoutTest::opensOverTheWholeScreen()
 {
     BoardFixture fixture;
     frmPlonkies w;
     w.showBoard();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QVERIFY(w.windowState() & Qt::WindowMaximized);
+    // No window manager here: the window itself covers the screen and can't be resized.
+    QCOMPARE(w.frameGeometry(), w.screen()->availableGeometry());
+    QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
     // The window manager's close button asks for the exit; the window stays.

@@ -10,6 +10,7 @@
 #include "toolkit/SoundEffects.h"
 
 #include <QPointingDevice>
+#include <memory>
 #include <QtTest>
 
 class PlayTest : public QObject
@@ -307,7 +308,9 @@ void PlayTest::fingerDragFillsTheTarget()
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
-    QPointingDevice *finger = QTest::createTouchDevice();
+    // The test owns the device it creates.
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *finger = device.get();
     QWindow *window = w.windowHandle();
     const int j = matchingTarget(w, 3);
     const QPoint start = centreIn(w, w.imgBeeld1[3]);

@@ -18,6 +18,7 @@ private slots:
     void nameFromThePrompt_data();
     void nameFromThePrompt();
     void laterTicksStartNothing();
+    void introTimerStartsTheGame();
     void introLayout();
     void missingInterfacePictureIsReported_data();
     void missingInterfacePictureIsReported();
@@ -113,6 +114,24 @@ void StartupTest::nameFromThePrompt()
     QVERIFY(fixture.fatalMessages.isEmpty());
 }
 
+namespace {
+// Counts every name prompt that shows, wherever it comes from.
+class PromptCounter : public QObject
+{
+public:
+    PromptCounter() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QInputDialog *>(watched))
+            ++count;
+        return false;
+    }
+};
+} // namespace
+
 void StartupTest::laterTicksStartNothing()
 {
     BoardFixture fixture;
@@ -120,22 +139,32 @@ void StartupTest::laterTicksStartNothing()
     frmIntro intro(programma);
     intro.show();
 
-    int promptsOpened = 0;
+    PromptCounter prompts;
     frmPlonkies *windowDuringPrompt = nullptr;
-    // While the prompt waits, a further tick arrives: it must not open a second one.
-    QTimer::singleShot(0, [&] {
-        ++promptsOpened;
-        windowDuringPrompt = programma.hoofdvenster();
-        intro.Timer1_Timer();
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            QVERIFY(dialog);
-            QTest::keyClicks(dialog->findChild<QLineEdit *>(), "Tim");
-            dialog->accept();
-        });
+    bool tickedDuringPrompt = false;
+    // While the prompt waits, a further tick arrives; then every prompt that
+    // is open gets "Tim", so a second one would be counted, not hang the test.
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (!tickedDuringPrompt) {
+            tickedDuringPrompt = true;
+            windowDuringPrompt = programma.hoofdvenster();
+            QTimer::singleShot(0, &intro, &frmIntro::Timer1_Timer);
+            return;
+        }
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(), "Tim");
+        dialog->accept();
     });
+    answerer.start();
     intro.Timer1_Timer();
-    QCOMPARE(promptsOpened, 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    answerer.stop();
+    QVERIFY(tickedDuringPrompt);
+    QCOMPARE(prompts.count, 1);
     QCOMPARE(programma.Naam, QString("Tim"));
     QCOMPARE(programma.hoofdvenster(), windowDuringPrompt);
 
@@ -150,12 +179,40 @@ void StartupTest::laterTicksStartNothing()
     intro.Timer1_Timer();
     QCoreApplication::processEvents();
     QVERIFY(!promptAgain);
+    QCOMPARE(prompts.count, 1);
     QCOMPARE(programma.Naam, QString("Tim"));
     QCOMPARE(programma.hoofdvenster(), windowDuringPrompt);
     const QWidgetList windows = QApplication::topLevelWidgets();
     QCOMPARE(std::count_if(windows.begin(), windows.end(),
                            [](QWidget *w) { return qobject_cast<frmPlonkies *>(w) != nullptr; }),
              1);
+}
+
+void StartupTest::introTimerStartsTheGame()
+{
+    BoardFixture fixture;
+    Programma programma;
+    frmIntro intro(programma, 50);
+    intro.show();
+    // Nothing but the intro's own timer runs the start-up here.
+    PromptCounter prompts;
+    bool boardBehindPrompt = false;
+    QTimer answerer;
+    answerer.setInterval(10);
+    connect(&answerer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            boardBehindPrompt = programma.hoofdvenster() && programma.hoofdvenster()->isVisible();
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(), "Sanne");
+            dialog->accept();
+        }
+    });
+    answerer.start();
+    QTRY_COMPARE(programma.Naam, QString("Sanne"));
+    QCOMPARE(prompts.count, 1);
+    QVERIFY(boardBehindPrompt);
+    QVERIFY(programma.hoofdvenster()->isVisible());
+    QVERIFY(!intro.isVisible());
+    QVERIFY(fixture.fatalMessages.isEmpty());
 }
 
 void StartupTest::introLayout()

@@ -7,35 +7,70 @@
 #include <string>
 
 namespace {
-bool deviceOpen = false;
-std::map<std::string, Mix_Chunk *> effects;
+// The open device and the effects loaded so far; all freed when the program
+// ends (or the module is unloaded).
+struct Device
+{
+    bool open = false;
+    std::map<std::string, Mix_Chunk *> effects;
+
+    ~Device()
+    {
+        for (auto &effect : effects)
+            Mix_FreeChunk(effect.second);
+        if (open) {
+            Mix_CloseAudio();
+            SDL_Quit();
+        }
+    }
+};
+Device device;
 } // namespace
 
 extern "C" {
 
+// 1 when the device is open; 0 with the reason in plonkies_audio_error().
 __attribute__((visibility("default"))) int plonkies_audio_open()
 {
-    if (deviceOpen)
+    if (device.open)
         return 1;
+    // SDL would otherwise catch SIGINT and SIGTERM and only queue a quit
+    // event nobody reads: Ctrl+C, kill and logging out must end the game.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_AUDIO) != 0)
         return 0;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return 0;
     }
-    deviceOpen = true;
+    device.open = true;
     return 1;
 }
 
-__attribute__((visibility("default"))) void plonkies_audio_play_effect(const char *path)
+// SDL's and SDL2_mixer's text for the last failure.
+__attribute__((visibility("default"))) const char *plonkies_audio_error()
 {
-    if (!deviceOpen)
-        return;
-    Mix_Chunk *&chunk = effects[path];
+    return SDL_GetError();
+}
+
+// Starts the effect and returns 1, or returns 0 when the file can't be loaded.
+__attribute__((visibility("default"))) int plonkies_audio_play_effect(const char *path)
+{
+    if (!device.open)
+        return 0;
+    Mix_Chunk *&chunk = device.effects[path];
+    if (!chunk) {
+        // A missing file stays silent and is tried again next time. Opened
+        // here so that SDL's error text names the file.
+        SDL_RWops *file = SDL_RWFromFile(path, "rb");
+        if (!file)
+            return 0;
+        chunk = Mix_LoadWAV_RW(file, 1);
+    }
     if (!chunk)
-        chunk = Mix_LoadWAV(path); // a missing file stays silent and is tried again next time
-    if (chunk)
-        Mix_PlayChannel(0, chunk, 0); // one channel: a new effect cuts the one playing
+        return 0;
+    Mix_PlayChannel(0, chunk, 0); // one channel: a new effect cuts the one playing
+    return 1;
 }
 
 } // extern "C"

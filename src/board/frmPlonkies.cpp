@@ -21,7 +21,7 @@ frmPlonkies::~frmPlonkies() = default;
 
 void frmPlonkies::showBoard()
 {
-    showMaximized();
+    showCoveringScreen();
 }
 
 int frmPlonkies::niveau() const

@@ -33,7 +33,7 @@ public:
     frmPlonkies();
     ~frmPlonkies() override;
 
-    // Opens maximised, over the restored size centred on the screen.
+    // Opens over the whole screen, at a size the user can't change.
     void showBoard();
 
     // The set-up of an exercise.

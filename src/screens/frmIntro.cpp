@@ -38,7 +38,7 @@ QIcon programIcon()
 }
 } // namespace
 
-frmIntro::frmIntro(Programma &programma)
+frmIntro::frmIntro(Programma &programma, int startUpDelayMs)
     : Form(Form::Borderless)
     , m_programma(programma)
 {
@@ -71,7 +71,7 @@ frmIntro::frmIntro(Programma &programma)
     for (Label *label : {lblIntro2, lblIntro3, lblZwap})
         label->setBackgroundColor(Grey);
 
-    Timer1 = new Timer(this, 3000);
+    Timer1 = new Timer(this, startUpDelayMs);
     connect(Timer1, &Timer::timer, this, &frmIntro::Timer1_Timer);
 }
 

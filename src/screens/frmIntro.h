@@ -16,7 +16,10 @@ class frmIntro : public toolkit::Form
 {
     Q_OBJECT
 public:
-    explicit frmIntro(Programma &programma);
+    // The start-up runs startUpDelayMs after the intro is created; tests
+    // that let the real timer fire shorten the three seconds.
+    static constexpr int StartUpDelayMs = 3000;
+    explicit frmIntro(Programma &programma, int startUpDelayMs = StartUpDelayMs);
 
     void Timer1_Timer();
 

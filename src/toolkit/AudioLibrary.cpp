@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace toolkit {
 
@@ -30,12 +31,22 @@ bool AudioLibrary::open()
     m_tried = true;
     m_module.setFileName(audioModulePath());
     if (!m_module.load()) {
-        qCWarning(lcAudio) << "no sound: the audio module does not load:" << m_module.errorString();
+        qCWarning(lcAudio).noquote() << "no sound: the audio module does not load:" << m_module.errorString();
+        return false;
+    }
+    QStringList missing;
+    for (const char *symbol : {"plonkies_audio_open", "plonkies_audio_error"}) {
+        if (!m_module.resolve(symbol))
+            missing << QString::fromLatin1(symbol);
+    }
+    if (!missing.isEmpty()) {
+        qCWarning(lcAudio).noquote() << "no sound: the audio module" << m_module.fileName() << "lacks"
+                                     << missing.join(QLatin1String(", "));
         return false;
     }
     auto openDevice = reinterpret_cast<int (*)()>(m_module.resolve("plonkies_audio_open"));
-    if (!openDevice || !openDevice()) {
-        qCWarning(lcAudio) << "no sound: no audio device can be opened";
+    if (!openDevice()) {
+        qCWarning(lcAudio).noquote() << "no sound: no audio device:" << lastError();
         return false;
     }
     m_open = true;
@@ -45,6 +56,14 @@ bool AudioLibrary::open()
 QFunctionPointer AudioLibrary::resolve(const char *symbol)
 {
     return m_open ? m_module.resolve(symbol) : nullptr;
+}
+
+QString AudioLibrary::lastError()
+{
+    if (!m_module.isLoaded())
+        return QString();
+    auto error = reinterpret_cast<const char *(*)()>(m_module.resolve("plonkies_audio_error"));
+    return error ? QString::fromUtf8(error()) : QString();
 }
 
 } // namespace toolkit

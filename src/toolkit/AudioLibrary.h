@@ -17,6 +17,8 @@ public:
     bool open();
     // A function of the opened module, or null.
     QFunctionPointer resolve(const char *symbol);
+    // SDL's and SDL2_mixer's own words for their last failure.
+    QString lastError();
 
 private:
     AudioLibrary() = default;

@@ -1,5 +1,6 @@
 #include "toolkit/Errors.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,10 @@ namespace {
 void showAndExit(const QString &message)
 {
     std::fprintf(stderr, "plonkies: %s\n", qPrintable(message));
-    QMessageBox::critical(nullptr, QStringLiteral("Plonkies"), message);
+    // A box on a platform nobody looks at would wait for ever.
+    const QString platform = QGuiApplication::platformName();
+    if (qApp && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("Plonkies"), message);
     // The game keeps no data and writes no file: nothing to save or flush.
     std::fflush(nullptr);
     std::_Exit(1);

@@ -4,7 +4,8 @@
 
 namespace toolkit {
 
-// The one way the game tells the user it can't go on: a Dutch message box,
+// The one way the game tells the user it can't go on: a Dutch message on
+// standard error and in a box (no box where nobody can see one, offscreen),
 // then the program ends with a non-zero status. Tests replace the handler to
 // record the message instead; callers therefore stop what they were doing
 // after reporting.

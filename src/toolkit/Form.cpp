@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace toolkit {
 
@@ -42,7 +43,9 @@ void Form::setRestoredClientSize(double width, double height)
     resize(size);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(size.width() / 2, size.height() / 2));
+        const QPoint centred = available.center() - QPoint(size.width() / 2, size.height() / 2);
+        // Never a negative place: what doesn't fit is cut off at the right and bottom.
+        move(qMax(centred.x(), available.left()), qMax(centred.y(), available.top()));
     }
 }
 
@@ -60,6 +63,49 @@ void Form::placeOnScreen(double left, double top)
 void Form::setDeleteOnClose(bool on)
 {
     setAttribute(Qt::WA_DeleteOnClose, on);
+}
+
+void Form::showCoveringScreen()
+{
+    m_coversScreen = true;
+    coverScreen();
+    show();
+    followScreen(screen());
+    connect(windowHandle(), &QWindow::screenChanged, this, &Form::followScreen, Qt::UniqueConnection);
+}
+
+void Form::followScreen(QScreen *screen)
+{
+    disconnect(m_screenArea);
+    if (screen)
+        m_screenArea = connect(screen, &QScreen::availableGeometryChanged, this, &Form::coverScreen);
+    coverScreen();
+}
+
+void Form::coverScreen()
+{
+    const QScreen *where = screen();
+    if (!where)
+        return;
+    const QRect area = where->availableGeometry();
+    // The frame is known once the window manager has put it around the window.
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // Only a new area or a new frame places the window again, so a window
+    // manager that places it its own way can't start a tug of war.
+    if (area == m_coveredArea && frame == m_coveredFrame)
+        return;
+    m_coveredArea = area;
+    m_coveredFrame = frame;
+    setFixedSize(area.size().shrunkBy(frame));
+    move(area.topLeft());
+}
+
+bool Form::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (m_coversScreen && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        coverScreen();
+    return handled;
 }
 
 void Form::closeForm()

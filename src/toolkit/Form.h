@@ -1,6 +1,10 @@
 #pragma once
 #include <QWidget>
 #include <QList>
+#include <QMargins>
+#include <QRect>
+
+class QScreen;
 
 namespace toolkit {
 
@@ -19,8 +23,15 @@ public:
     void setCaption(const QString &caption) { setWindowTitle(caption); }
     QString caption() const { return windowTitle(); }
     void setBackgroundColor(const QColor &color);
-    // The client size in twips, centred on the screen.
+    // The client size in twips, centred on the screen; on a smaller screen
+    // the top-left part shows.
     void setRestoredClientSize(double width, double height);
+    // Shows the window over the screen's available area, less the frame the
+    // window manager adds, at a size the user can't change, and keeps it so
+    // when that area changes. This is what a maximised window with a fixed
+    // border looks like; a window manager would let the user resize a
+    // maximised window, and without one maximising does nothing.
+    void showCoveringScreen();
     // Closes the window for real; the window manager's close button only
     // calls closeButtonPressed().
     virtual void closeForm();
@@ -46,11 +57,19 @@ public:
 protected:
     virtual void closeButtonPressed() {}
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void coverScreen();
+    void followScreen(QScreen *screen);
+
     bool m_closing = false;
     int m_yields = 0;
     bool m_deletePending = false;
+    bool m_coversScreen = false;
+    QRect m_coveredArea;
+    QMargins m_coveredFrame;
+    QMetaObject::Connection m_screenArea;
 };
 
 } // namespace toolkit

@@ -1,11 +1,13 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 
 namespace toolkit {
 
 // Short wave-file effects through SDL2_mixer. The audio libraries live in a
 // module loaded by open(), so they cost nothing before the first window shows.
-// Every failure (no module, no device, a missing or broken file) is silence.
+// Every failure (no module, no device, a missing or broken file) is silence,
+// and says once why in the plonkies.audio logging category.
 class SoundEffects : public QObject
 {
     Q_OBJECT
@@ -26,7 +28,8 @@ private:
     SoundEffects() = default;
 
     bool m_tried = false;
-    void (*m_play)(const char *) = nullptr;
+    int (*m_play)(const char *) = nullptr;
+    QSet<QString> m_failedEffects;
 };
 
 } // namespace toolkit
