@@ -132,8 +132,13 @@ void ShippedTest::everyDrawSetsUp()
 {
     QStringList messages;
     toolkit::setFatalHandler([&messages](const QString &message) { messages << message; });
-    // The default handler ends the program; put it back even when a check fails.
-    const auto restore = qScopeGuard([] { toolkit::setFatalHandler(nullptr); });
+    toolkit::setProblemHandler([&messages](const QString &message) { messages << message; });
+    // The default handlers end the program or wait for a click; put them back
+    // even when a check fails.
+    const auto restore = qScopeGuard([] {
+        toolkit::setFatalHandler(nullptr);
+        toolkit::setProblemHandler(nullptr);
+    });
 
     frmPlonkies w;
     for (int level = 1; level <= 2; ++level) {

@@ -27,13 +27,16 @@ __attribute__((visibility("default"))) int plonkies_audio_open()
     return 1;
 }
 
-__attribute__((visibility("default"))) void plonkies_audio_play_effect(const char *path)
+// The toolkit reads the file (an ordinary file under its size limit) and
+// hands over the bytes; path only names the effect for the cache.
+__attribute__((visibility("default"))) void plonkies_audio_play_effect(const char *path, const void *bytes,
+                                                                      int size)
 {
     if (!deviceOpen)
         return;
     Mix_Chunk *&chunk = effects[path];
     if (!chunk)
-        chunk = Mix_LoadWAV(path); // a missing file stays silent and is tried again next time
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1); // a broken file stays silent and is tried again next time
     if (chunk)
         Mix_PlayChannel(0, chunk, 0); // one channel: a new effect cuts the one playing
 }

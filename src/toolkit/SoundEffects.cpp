@@ -1,5 +1,7 @@
 #include "toolkit/SoundEffects.h"
 #include "toolkit/AudioLibrary.h"
+#include "toolkit/Logging.h"
+#include "toolkit/SafeFile.h"
 
 #include <QFile>
 
@@ -19,15 +21,26 @@ bool SoundEffects::open()
     AudioLibrary &audio = AudioLibrary::instance();
     if (!audio.open())
         return false;
-    m_play = reinterpret_cast<void (*)(const char *)>(audio.resolve("plonkies_audio_play_effect"));
+    m_play = reinterpret_cast<void (*)(const char *, const void *, int)>(
+        audio.resolve("plonkies_audio_play_effect"));
     return m_play != nullptr;
 }
 
 void SoundEffects::play(const QString &path)
 {
     emit playRequested(path);
-    if (open())
-        m_play(QFile::encodeName(path).constData());
+    if (!open())
+        return;
+    QByteArray bytes;
+    QString reason;
+    if (!readDataFile(path, limits::SoundEffect, &bytes, &reason)) {
+        if (!m_warned.contains(path + reason)) {
+            m_warned.insert(path + reason);
+            qCWarning(lcAudio, "sound effect %s stays silent: %s", qPrintable(path), qPrintable(reason));
+        }
+        return;
+    }
+    m_play(QFile::encodeName(path).constData(), bytes.constData(), int(bytes.size()));
 }
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QSet>
 
 namespace toolkit {
 
@@ -16,6 +17,7 @@ public:
     // the first answer at once.
     bool open();
     // Starts the wave file and returns at once; cuts the effect still playing.
+    // A file that is not an ordinary file, or is too large, stays silent.
     void play(const QString &path);
 
 signals:
@@ -26,7 +28,8 @@ private:
     SoundEffects() = default;
 
     bool m_tried = false;
-    void (*m_play)(const char *) = nullptr;
+    void (*m_play)(const char *, const void *, int) = nullptr;
+    QSet<QString> m_warned;
 };
 
 } // namespace toolkit
