@@ -260,6 +260,7 @@ void PairsTest::badInputIsTold()
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
+    const QStringList first = shownBoard(w, fixture.dir()); // a draw of chance
     w.random().queue({2, 2, 3});
     w.Form_Load();
     // One card already matched when the file breaks during play.
@@ -289,9 +290,13 @@ void PairsTest::badInputIsTold()
     // told and the game deals from the last good reading, at a level it serves.
     QCOMPARE(fixture.fatalMessages, QStringList());
     QCOMPARE(w.niveau(), playedLevel);
+    // A picture broken during play shows as it was last read, or empty if
+    // it was never on the board.
+    const auto named = [](const QString &file) { return QRegularExpression("\\b" + QRegularExpression::escape(file)); };
+    const bool shownBefore = !picture.isEmpty() && (first + before).join('\n').contains(named(QFileInfo(picture).fileName()));
     QStringList expected = expectedBoard(playedLevel, draw[0], draw[1], draw[2]);
-    if (!blank.isEmpty())
-        expected.replaceInStrings(QRegularExpression("\\b" + QRegularExpression::escape(blank)), "");
+    if (!blank.isEmpty() && !shownBefore)
+        expected.replaceInStrings(named(blank), "");
     QCOMPARE(shownBoard(w, fixture.dir()), expected);
     if (fragments.isEmpty()) {
         QCOMPARE(fixture.problemMessages, QStringList());
@@ -299,7 +304,9 @@ void PairsTest::badInputIsTold()
     }
     QCOMPARE(fixture.problemMessages.size(), 1);
     const QString message = fixture.problemMessages.first();
-    QVERIFY2(message.contains(pairsFileBad ? "Plonkies speelt verder op" : "Plonkies speelt verder zonder deze afbeelding")
+    QVERIFY2(message.contains(pairsFileBad   ? "Plonkies speelt verder op"
+                              : shownBefore ? "Plonkies speelt verder met de vorige afbeelding"
+                                            : "Plonkies speelt verder zonder deze afbeelding")
                  || (pairsFileBad && message.contains("Plonkies speelt verder met de paren van daarvoor")),
              qPrintable(message));
     for (QString fragment : fragments) {
