@@ -62,11 +62,13 @@ BoardFixture::BoardFixture(const QStringList &pairsLines)
     m_previousCurrent = QDir::currentPath();
     QDir::setCurrent(dir());
     toolkit::setFatalHandler([this](const QString &message) { fatalMessages << message; });
+    toolkit::setProblemHandler([this](const QString &message) { problemMessages << message; });
 }
 
 BoardFixture::~BoardFixture()
 {
     toolkit::setFatalHandler(nullptr);
+    toolkit::setProblemHandler(nullptr);
     QDir::setCurrent(m_previousCurrent);
     toolkit::Directories::setProgramDirectory(QString());
 }

@@ -4,8 +4,8 @@
 
 // A program directory of its own in a temp dir: the real interface pictures,
 // a pairs file from the given lines, and a small picture for every picture
-// field in them. It is also the current directory, and fatal errors are
-// recorded instead of ending the test.
+// field in them. It is also the current directory, and fatal errors and the
+// messages the game plays on after are recorded instead of shown.
 class BoardFixture
 {
 public:
@@ -20,6 +20,7 @@ public:
     void writePairsFile(const QByteArray &bytes);
     void writePictures(const QStringList &pairsLines);
     QStringList fatalMessages;
+    QStringList problemMessages;
 
 private:
     QTemporaryDir m_dir;

@@ -199,6 +199,8 @@ void PairsTest::badInputIsTold_data()
     QTest::addColumn<QList<int>>("draw");
     QTest::addColumn<bool>("pairsFileBad");
     QTest::addColumn<QStringList>("fragments"); // "<dir>" is the program directory; none: no fault
+    QTest::addColumn<int>("playedLevel");        // the level dealt after the message
+    QTest::addColumn<QString>("blank");          // the picture that shows empty; "" none
 
     const QString pairsPath = "<dir>/Data/plonkies.txt";
     const QByteArray standard = standardWithLine(0, {});
@@ -207,39 +209,40 @@ void PairsTest::badInputIsTold_data()
         fourteen += l.toUtf8() + '\n';
 
     QTest::newRow("no pairs file") << QByteArray() << "" << QByteArray() << 1 << QList<int>{1, 1, 1} << true
-                                   << QStringList{pairsPath, "bestaat niet"};
+                                   << QStringList{pairsPath, "bestaat niet"} << 1 << QString("");
     QTest::newRow("empty pairs file") << QByteArray("") << "" << QByteArray() << 1 << QList<int>{1, 1, 1} << true
-                                      << QStringList{pairsPath, "0 regels", "minstens 15"};
+                                      << QStringList{pairsPath, "0 regels", "minstens 15"} << 1 << QString("");
     QTest::newRow("14 lines") << fourteen << "" << QByteArray() << 2 << QList<int>{1, 1, 1} << true
-                              << QStringList{pairsPath, "14 regels", "minstens 15"};
+                              << QStringList{pairsPath, "14 regels", "minstens 15", "paren van daarvoor"} << 2 << QString("");
     // The draw skips line 7: the whole file is checked at every set-up.
     QTest::newRow("line 7 with 5 fields, level 1")
         << standardWithLine(7, picturesOf(7) + "|a7") << "" << QByteArray() << 1 << QList<int>{2, 1, 1} << true
-        << QStringList{pairsPath, "Regel 7", "niveau 1", "5 velden", "minstens 6"};
+        << QStringList{pairsPath, "Regel 7", "niveau 1", "5 velden", "minstens 6"} << 1 << QString("");
     QTest::newRow("line 3 with 6 fields, level 2")
         << standardWithLine(3, picturesOf(3) + "|a3|b3") << "" << QByteArray() << 2 << QList<int>{3, 1, 1} << true
-        << QStringList{pairsPath, "Regel 3", "niveau 2", "6 velden", "minstens 8"};
+        << QStringList{pairsPath, "Regel 3", "niveau 2", "6 velden", "minstens 8", "verder op niveau 1"} << 1
+        << QString("");
     QTest::newRow("line 3 with 6 fields, level 1: no fault")
         << standardWithLine(3, picturesOf(3) + "|a3|b3") << "" << QByteArray() << 1 << QList<int>{3, 1, 1} << false
-        << QStringList();
+        << QStringList() << 1 << QString("");
     QTest::newRow("missing card picture")
         << standard << "Beeld/a7.svg" << QByteArray() << 1 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 7", "niveau 1", "<dir>/Beeld/a7.svg", "bestaat niet"};
+        << QStringList{pairsPath, "Regel 7", "niveau 1", "<dir>/Beeld/a7.svg", "bestaat niet"} << 1 << QString("a7.svg");
     QTest::newRow("missing partner picture")
         << standard << "Beeld/bb10.svg" << QByteArray() << 2 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 10", "niveau 2", "<dir>/Beeld/bb10.svg", "bestaat niet"};
+        << QStringList{pairsPath, "Regel 10", "niveau 2", "<dir>/Beeld/bb10.svg", "bestaat niet"} << 2 << QString("bb10.svg");
     QTest::newRow("picture field without its leading backslash")
         << standardWithLine(4, "Beeld\\a4.svg|\\Beeld\\b4.svg|\\Beeld\\aa4.svg|\\Beeld\\bb4.svg|a4|b4|aa4|bb4")
         << "" << QByteArray() << 1 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 4", "niveau 1", "<dir>Beeld/a4.svg", "bestaat niet"};
+        << QStringList{pairsPath, "Regel 4", "niveau 1", "<dir>Beeld/a4.svg", "bestaat niet"} << 1 << QString("a4.svg");
     QTest::newRow("text in an svg file")
         << standard << "Beeld/b13.svg" << QByteArray("Dit is geen plaatje maar een zin.\n") << 1
         << QList<int>{4, 1, 1} << false
-        << QStringList{pairsPath, "Regel 13", "niveau 1", "<dir>/Beeld/b13.svg", "geen leesbare afbeelding"};
+        << QStringList{pairsPath, "Regel 13", "niveau 1", "<dir>/Beeld/b13.svg", "geen leesbare afbeelding"} << 1 << QString("b13.svg");
     QTest::newRow("png with junk")
         << standardWithLine(5, "\\Beeld\\a5.svg|\\Beeld\\b5.svg|\\Beeld\\aa5.png|\\Beeld\\bb5.svg|a5|b5|aa5|bb5")
         << "Beeld/aa5.png" << QByteArray("\x89PNG\r\n\x1a\nrommel rommel rommel") << 2 << QList<int>{2, 1, 1}
-        << false << QStringList{pairsPath, "Regel 5", "niveau 2", "<dir>/Beeld/aa5.png", "geen leesbare afbeelding"};
+        << false << QStringList{pairsPath, "Regel 5", "niveau 2", "<dir>/Beeld/aa5.png", "geen leesbare afbeelding"} << 2 << QString("aa5.svg");
 }
 
 void PairsTest::badInputIsTold()
@@ -251,13 +254,16 @@ void PairsTest::badInputIsTold()
     QFETCH(QList<int>, draw);
     QFETCH(bool, pairsFileBad);
     QFETCH(QStringList, fragments);
+    QFETCH(int, playedLevel);
+    QFETCH(QString, blank);
 
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
+    const QStringList first = shownBoard(w, fixture.dir()); // a draw of chance
     w.random().queue({2, 2, 3});
     w.Form_Load();
-    // One card already matched: a bad file must not wipe the child's work.
+    // One card already matched when the file breaks during play.
     dragCardTo(w, 1, centreIn(w, w.shpPunt[matchingTarget(w, 1)]));
     QCOMPARE(fixture.fatalMessages, QStringList());
     const QStringList before = shownBoard(w, fixture.dir());
@@ -280,19 +286,38 @@ void PairsTest::badInputIsTold()
     w.random().queue(draw);
     w.cmdInstellen->click();
 
+    // After the first set-up a broken file never ends the game: the fault is
+    // told and the game deals from the last good reading, at a level it serves.
+    QCOMPARE(fixture.fatalMessages, QStringList());
+    QCOMPARE(w.niveau(), playedLevel);
+    // A picture broken during play shows as it was last read, or empty if
+    // it was never on the board.
+    const auto named = [](const QString &file) { return QRegularExpression("\\b" + QRegularExpression::escape(file)); };
+    const bool shownBefore = !picture.isEmpty() && (first + before).join('\n').contains(named(QFileInfo(picture).fileName()));
+    QStringList expected = expectedBoard(playedLevel, draw[0], draw[1], draw[2]);
+    if (!blank.isEmpty() && !shownBefore)
+        expected.replaceInStrings(named(blank), "");
+    QCOMPARE(shownBoard(w, fixture.dir()), expected);
     if (fragments.isEmpty()) {
-        QCOMPARE(fixture.fatalMessages, QStringList());
-        QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(level, draw[0], draw[1], draw[2]));
+        QCOMPARE(fixture.problemMessages, QStringList());
         return;
     }
-    QCOMPARE(fixture.fatalMessages.size(), 1);
-    const QString message = fixture.fatalMessages.first();
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    const QString message = fixture.problemMessages.first();
+    QVERIFY2(message.contains(pairsFileBad   ? "Plonkies speelt verder op"
+                              : shownBefore ? "Plonkies speelt verder met de vorige afbeelding"
+                                            : "Plonkies speelt verder zonder deze afbeelding")
+                 || (pairsFileBad && message.contains("Plonkies speelt verder met de paren van daarvoor")),
+             qPrintable(message));
     for (QString fragment : fragments) {
         fragment.replace("<dir>", fixture.dir());
         QVERIFY2(message.contains(fragment), qPrintable(QString("'%1' not in:\n%2").arg(fragment, message)));
     }
-    if (pairsFileBad)
-        QCOMPARE(shownBoard(w, fixture.dir()), before);
+    // Told once: the next set-up with the same fault plays on without a word.
+    w.random().queue(draw);
+    w.cmdOpnieuw_Click();
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    QCOMPARE(fixture.fatalMessages, QStringList());
 }
 
 void PairsTest::goodInputIsShown_data()
@@ -337,6 +362,11 @@ void PairsTest::goodInputIsShown_data()
     QTest::newRow("no line end after line 15") << standardWithLine(0, {}).chopped(1) << 2 << 6 << 2 << Names{};
     QTest::newRow("broken lines after 15")
         << standardWithLine(0, {}) + "kapot\n\n|\n\\Beeld\\weg.svg|x\n" << 2 << 6 << 1 << Names{};
+    // Only the lines used decide the encoding.
+    QTest::newRow("UTF-8, a Windows-1252 byte on line 16")
+        << standardWithLine(1, utf8Line) + "caf\xE9\n" << 1 << 1 << 2 << utf8Names;
+    QTest::newRow("a long line after line 15") << standardWithLine(0, {}) + QByteArray(100000, '|') + '\n' << 2 << 6
+                                               << 1 << Names{};
 }
 
 void PairsTest::goodInputIsShown()
@@ -405,13 +435,15 @@ void PairsTest::pairsFileLookup()
 
     w.random().queue({1, 1, 1});
     w.Form_Load();
+    QCOMPARE(fixture.fatalMessages, QStringList());
     if (source.isEmpty()) {
-        QCOMPARE(fixture.fatalMessages.size(), 1);
-        QVERIFY2(fixture.fatalMessages.first().contains(fixture.dir() + "/Data/plonkies.txt"),
-                 qPrintable(fixture.fatalMessages.first()));
+        // Gone during play: told, and dealt from the reading of the first set-up.
+        QCOMPARE(fixture.problemMessages.size(), 1);
+        QVERIFY2(fixture.problemMessages.first().contains(fixture.dir() + "/Data/plonkies.txt"),
+                 qPrintable(fixture.problemMessages.first()));
+        QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(1, 1, 1, 1));
         return;
     }
-    QCOMPARE(fixture.fatalMessages, QStringList());
     // Pictures always come from the program directory.
     QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(1, 1, 1, 1, source == "here" ? hereNames : Names{}));
 }

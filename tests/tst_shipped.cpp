@@ -5,6 +5,7 @@
 #include "toolkit/Errors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Image.h"
+#include "toolkit/Label.h"
 #include "toolkit/Picture.h"
 #include "toolkit/TextFile.h"
 
@@ -58,6 +59,7 @@ private slots:
     void namesFitTheirLabels();
     void picturesAreDistinct();
     void everyDrawSetsUp();
+    void namesInOneRowStayApart();
     void soundsLoad_data();
     void soundsLoad();
 };
@@ -132,8 +134,13 @@ void ShippedTest::everyDrawSetsUp()
 {
     QStringList messages;
     toolkit::setFatalHandler([&messages](const QString &message) { messages << message; });
-    // The default handler ends the program; put it back even when a check fails.
-    const auto restore = qScopeGuard([] { toolkit::setFatalHandler(nullptr); });
+    toolkit::setProblemHandler([&messages](const QString &message) { messages << message; });
+    // The default handlers end the program or wait for a click; put them back
+    // even when a check fails.
+    const auto restore = qScopeGuard([] {
+        toolkit::setFatalHandler(nullptr);
+        toolkit::setProblemHandler(nullptr);
+    });
 
     frmPlonkies w;
     for (int level = 1; level <= 2; ++level) {
@@ -150,6 +157,54 @@ void ShippedTest::everyDrawSetsUp()
             }
         }
     }
+}
+
+// Neighbouring name labels overlap (148 px wide, 128 px apart), so two long
+// names in one row can run together although each fits its own label: at
+// least a space must stay between the texts, in every draw.
+void ShippedTest::namesInOneRowStayApart()
+{
+    QStringList messages;
+    toolkit::setFatalHandler([&messages](const QString &message) { messages << message; });
+    toolkit::setProblemHandler([&messages](const QString &message) { messages << message; });
+    const auto restore = qScopeGuard([] {
+        toolkit::setFatalHandler(nullptr);
+        toolkit::setProblemHandler(nullptr);
+    });
+
+    frmPlonkies w;
+    QStringList touching;
+    for (int level = 1; level <= 2; ++level) {
+        (level == 1 ? w.optNiveau1 : w.optNiveau2)->click();
+        for (int reeks = 1; reeks <= 6; ++reeks) {
+            for (int omkeer = 1; omkeer <= 2; ++omkeer) {
+                for (int schikking = 1; schikking <= 4; ++schikking) {
+                    w.random().queue({reeks, omkeer, schikking});
+                    w.Form_Load();
+                    QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
+                    for (const auto *row : {&w.lblBeeld3, &w.lblBeeld2}) {
+                        for (int j = 0; j < 3; ++j) {
+                            for (int k = j + 1; k < 4; ++k) {
+                                const toolkit::Label *left = (*row)[j];
+                                const toolkit::Label *right = (*row)[k];
+                                if (left->y() != right->y())
+                                    continue;
+                                const QFontMetrics metrics(left->font());
+                                const int leftEnd = left->geometry().center().x()
+                                                    + metrics.horizontalAdvance(left->caption()) / 2;
+                                const int rightStart = right->geometry().center().x()
+                                                       - metrics.horizontalAdvance(right->caption()) / 2;
+                                if (rightStart - leftEnd < metrics.horizontalAdvance(' '))
+                                    touching << QString("level %1: '%2' '%3'").arg(level).arg(left->caption(), right->caption());
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    touching.removeDuplicates();
+    QVERIFY2(touching.isEmpty(), qPrintable(touching.join('\n')));
 }
 
 void ShippedTest::soundsLoad_data()

@@ -53,20 +53,17 @@ __attribute__((visibility("default"))) const char *plonkies_audio_error()
     return SDL_GetError();
 }
 
-// Starts the effect and returns 1, or returns 0 when the file can't be loaded.
-__attribute__((visibility("default"))) int plonkies_audio_play_effect(const char *path)
+// The toolkit reads the file (an ordinary file under its size limit) and hands
+// over the bytes; path only names the effect for the cache. Starts the effect
+// and returns 1, or returns 0 when the bytes are no sound SDL can play.
+__attribute__((visibility("default"))) int plonkies_audio_play_effect(const char *path, const void *bytes,
+                                                                      int size)
 {
     if (!device.open)
         return 0;
     Mix_Chunk *&chunk = device.effects[path];
-    if (!chunk) {
-        // A missing file stays silent and is tried again next time. Opened
-        // here so that SDL's error text names the file.
-        SDL_RWops *file = SDL_RWFromFile(path, "rb");
-        if (!file)
-            return 0;
-        chunk = Mix_LoadWAV_RW(file, 1);
-    }
+    if (!chunk) // a broken file stays silent and is tried again next time
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1);
     if (!chunk)
         return 0;
     Mix_PlayChannel(0, chunk, 0); // one channel: a new effect cuts the one playing

@@ -1,10 +1,16 @@
 #include "board/PairsFile.h"
+#include "toolkit/SafeFile.h"
 #include "toolkit/TextFile.h"
 
 namespace {
 int fieldsNeeded(int level)
 {
     return level == 1 ? 6 : 8;
+}
+
+int fieldCount(const QString &line)
+{
+    return line.count(QLatin1Char('|')) + 1;
 }
 
 QString levelName(int level)
@@ -19,9 +25,8 @@ bool PairsFile::read(const QString &path, int level, QString *error)
     m_lines.clear();
     QString reason;
     QStringList lines;
-    if (!toolkit::readTextLines(path, &lines, &reason)) {
-        *error = QStringLiteral("Plonkies kan het bestand met de paren niet openen:\n%1\n\n(%2)")
-                     .arg(path, reason);
+    if (!toolkit::readFirstLines(path, LinesUsed, toolkit::limits::PairsLine, &lines, &reason)) {
+        *error = QStringLiteral("Plonkies kan het bestand met de paren niet lezen:\n%1\n\n(%2)").arg(path, reason);
         return false;
     }
     if (lines.size() < LinesUsed) {
@@ -32,21 +37,33 @@ bool PairsFile::read(const QString &path, int level, QString *error)
                      .arg(LinesUsed);
         return false;
     }
-    for (int i = 0; i < LinesUsed; ++i) {
-        const int fields = lines.at(i).count(QLatin1Char('|')) + 1;
-        if (fields < fieldsNeeded(level)) {
-            *error = QStringLiteral("Fout in het bestand met de paren:\n%1\n\n"
-                                    "Regel %2 heeft %3 velden; voor %4 zijn er minstens %5 nodig.")
-                         .arg(path)
-                         .arg(i + 1)
-                         .arg(fields)
-                         .arg(levelName(level))
-                         .arg(fieldsNeeded(level));
-            return false;
-        }
+    m_lines = lines;
+    const int shortLine = firstShortLine(level);
+    if (shortLine > 0) {
+        *error = QStringLiteral("Fout in het bestand met de paren:\n%1\n\n"
+                                "Regel %2 heeft %3 velden; voor %4 zijn er minstens %5 nodig.")
+                     .arg(path)
+                     .arg(shortLine)
+                     .arg(fieldCount(m_lines.at(shortLine - 1)))
+                     .arg(levelName(level))
+                     .arg(fieldsNeeded(level));
+        return false;
     }
-    m_lines = lines.mid(0, LinesUsed);
     return true;
+}
+
+bool PairsFile::serves(int level) const
+{
+    return m_lines.size() == LinesUsed && firstShortLine(level) == 0;
+}
+
+int PairsFile::firstShortLine(int level) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (fieldCount(m_lines.at(i)) < fieldsNeeded(level))
+            return i + 1;
+    }
+    return 0;
 }
 
 PairsFile::Pair PairsFile::pair(int lineNumber) const

@@ -20,15 +20,24 @@ public:
         Member b;
     };
 
-    // Reads the file and checks that lines 1 to 15 serve the level (6 fields
-    // at level 1, 8 at level 2). On failure returns false with a Dutch message
-    // that names the file, the line, the level and the fault.
+    // Reads lines 1 to 15 (the rest of the file is never read) and checks
+    // that they serve the level (6 fields at level 1, 8 at level 2). On
+    // failure returns false with a Dutch message that names the file, the
+    // line, the level and the fault; the lines read stay for serves().
     bool read(const QString &path, int level, QString *error);
+
+    // Whether the lines read serve the level, without a message.
+    bool serves(int level) const;
+    // Deals from the lines read at another level they serve.
+    void setLevel(int level) { m_level = level; }
+    int level() const { return m_level; }
 
     // Line 1 to 15, at the level it was read for.
     Pair pair(int lineNumber) const;
 
 private:
+    int firstShortLine(int level) const;
+
     QStringList m_lines;
     int m_level = 1;
 };

@@ -9,6 +9,8 @@
 #include "toolkit/Label.h"
 #include "toolkit/Shape.h"
 
+#include <utility>
+
 using namespace toolkit;
 
 void frmPlonkies::Form_Load()
@@ -18,12 +20,8 @@ void frmPlonkies::Form_Load()
 
     // The pairs file is checked before the board changes, so a bad file is
     // told at once and not only when an unlucky draw reaches its bad line.
-    m_parenPath = Directories::findDataFile(QStringLiteral("\\Data\\plonkies.txt"));
-    QString error;
-    if (!m_paren.read(m_parenPath, niveau(), &error)) {
-        reportFatal(error);
+    if (!readPairsFile())
         return;
-    }
 
     lblTotaal->setCaption(QString());
     imgGoed->hide();
@@ -57,7 +55,58 @@ void frmPlonkies::Form_Load()
         if (!LaadKaart(k))
             return;
     }
-    SchikDoelen();
+    if (!SchikDoelen())
+        return;
+    m_dealtBefore = true;
+    // Told after the set-up, which no other event may interrupt.
+    const QStringList problems = std::exchange(m_problems, {});
+    for (const QString &problem : problems)
+        reportProblem(problem);
+}
+
+bool frmPlonkies::readPairsFile()
+{
+    m_parenPath = Directories::findDataFile(QStringLiteral("\\Data\\plonkies.txt"));
+    PairsFile fresh;
+    QString error;
+    if (fresh.read(m_parenPath, niveau(), &error)) {
+        m_paren = fresh;
+        return true;
+    }
+    // Without a first good reading there is nothing to play.
+    if (!m_dealtBefore) {
+        reportFatal(error);
+        return false;
+    }
+    // The file broke during play (edited, or a level it doesn't serve): the
+    // child plays on from the last good reading, at a level it serves.
+    const int wanted = niveau();
+    const int other = wanted == 1 ? 2 : 1;
+    int level = wanted;
+    if (fresh.serves(other)) {
+        m_paren = fresh;
+        level = other;
+    } else if (!m_paren.serves(wanted)) {
+        level = m_paren.level();
+    }
+    m_paren.setLevel(level);
+    if (level != wanted) {
+        (level == 1 ? optNiveau1 : optNiveau2)->setChecked(true);
+        error += QStringLiteral("\n\nPlonkies speelt verder op %1.")
+                     .arg(level == 1 ? QStringLiteral("niveau 1 (gemakkelijk)") : QStringLiteral("niveau 2 (moeilijker)"));
+    } else {
+        error += QStringLiteral("\n\nPlonkies speelt verder met de paren van daarvoor.");
+    }
+    tellOnce(error);
+    return true;
+}
+
+void frmPlonkies::tellOnce(const QString &message)
+{
+    if (m_toldProblems.contains(message))
+        return;
+    m_toldProblems.insert(message);
+    m_problems << message;
 }
 
 void frmPlonkies::KiesReeks()
@@ -111,15 +160,25 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
     const QString path = Directories::programPath(field);
     QString reason;
     *picture = Picture::load(path, &reason);
-    if (!picture->isNull())
+    if (!picture->isNull()) {
+        m_goodPictures.insert(path, *picture);
         return true;
-    reportFatal(QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
+    }
+    const QString message = QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
                                "Bestand met de paren: %1\nRegel %2, niveau %3: %4\n\n(%5)")
                     .arg(m_parenPath)
                     .arg(lineNumber)
                     .arg(niveau())
-                    .arg(path, reason));
-    return false;
+                    .arg(path, reason);
+    if (!m_dealtBefore) {
+        reportFatal(message);
+        return false;
+    }
+    // Broken during play: the last good reading of this picture, if any.
+    *picture = m_goodPictures.value(path);
+    tellOnce(message + (picture->isNull() ? QStringLiteral("\n\nPlonkies speelt verder zonder deze afbeelding.")
+                                          : QStringLiteral("\n\nPlonkies speelt verder met de vorige afbeelding.")));
+    return true;
 }
 
 void frmPlonkies::imgInstellen_Click()

@@ -4,7 +4,10 @@
 #include "toolkit/Picture.h"
 #include "toolkit/Random.h"
 
+#include <QHash>
 #include <QPoint>
+#include <QSet>
+#include <QStringList>
 #include <array>
 
 class QCheckBox;
@@ -159,11 +162,20 @@ private:
     void OgenInstellen();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
+    // Reads the pairs file for a set-up; false when the game can't go on.
+    bool readPairsFile();
+    // Keeps a message for the end of the set-up, unless it was told before.
+    void tellOnce(const QString &message);
 
     toolkit::Random m_random;
     toolkit::DragController *m_drag;
     PairsFile m_paren;
     QString m_parenPath;
+    // After the first complete set-up, a broken file no longer ends the game.
+    bool m_dealtBefore = false;
+    QHash<QString, toolkit::Picture> m_goodPictures;
+    QSet<QString> m_toldProblems;
+    QStringList m_problems;
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
 };

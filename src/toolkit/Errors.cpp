@@ -39,4 +39,30 @@ FatalHandler setFatalHandler(FatalHandler handler)
     return previous;
 }
 
+namespace {
+void showAndGoOn(const QString &message)
+{
+    std::fprintf(stderr, "plonkies: %s\n", qPrintable(message));
+    QMessageBox::warning(nullptr, QStringLiteral("Plonkies"), message);
+}
+
+ProblemHandler &currentProblemHandler()
+{
+    static ProblemHandler handler = showAndGoOn;
+    return handler;
+}
+} // namespace
+
+void reportProblem(const QString &message)
+{
+    currentProblemHandler()(message);
+}
+
+ProblemHandler setProblemHandler(ProblemHandler handler)
+{
+    ProblemHandler previous = currentProblemHandler();
+    currentProblemHandler() = handler ? std::move(handler) : ProblemHandler(showAndGoOn);
+    return previous;
+}
+
 } // namespace toolkit

@@ -15,4 +15,12 @@ void reportFatal(const QString &message);
 // Returns the previous handler.
 FatalHandler setFatalHandler(FatalHandler handler);
 
+// A fault the game can play on after: a Dutch message box that the user
+// closes, and the game goes on. Tests replace it like the fatal one.
+using ProblemHandler = std::function<void(const QString &message)>;
+
+void reportProblem(const QString &message);
+// Returns the previous handler.
+ProblemHandler setProblemHandler(ProblemHandler handler);
+
 } // namespace toolkit

@@ -1,4 +1,5 @@
 #pragma once
+#include "toolkit/SafeFile.h"
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -15,7 +16,7 @@ public:
     // The play states as the program reads them; Closed: no tune is open.
     enum PlayState { Stopped = 0, Playing = 2, Closed = 6 };
     // A tune is a small file; anything larger is not one of ours.
-    static constexpr qint64 MaxTuneSize = 1024 * 1024;
+    static constexpr qint64 MaxTuneSize = limits::Tune;
 
     explicit MediaPlayer(QObject *parent = nullptr);
     ~MediaPlayer() override;

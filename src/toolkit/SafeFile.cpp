@@ -35,10 +35,16 @@ bool readDataFile(const QString &path, qint64 limit, QByteArray *bytes, QString 
             *error = QStringLiteral("het bestand bestaat niet");
         return false;
     }
+    // A device is refused before it is opened: opening some has side effects.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = QStringLiteral("het is geen gewoon bestand");
+        return false;
+    }
     const int fd = openNoWait(path, error);
     if (fd < 0)
         return false;
-    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error)
             *error = QStringLiteral("het is geen gewoon bestand");

@@ -20,4 +20,26 @@ bool readDataFile(const QString &path, qint64 limit, QByteArray *bytes, QString 
 // True when path names an ordinary file (after links) that can be opened.
 bool isOrdinaryFile(const QString &path);
 
+// The limits, one per kind of data file, each far above any real file of its
+// kind and far below what would strain a school's computer.
+namespace limits {
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+// A line of the pairs file holds four picture paths and four names (about 100
+// bytes in ours); 4 kB leaves room for long folder names.
+constexpr int PairsLine = 4 * 1024;
+// Help text (3000 lines at most), usage agreement, pronunciation table.
+constexpr qint64 TextFile = 1 * MiB;
+// An SVG takes about 30 times its size in memory while parsed; ours are 1-5 kB.
+constexpr qint64 SvgPicture = 2 * MiB;
+// A bitmap (a teacher's photo); Qt's allocation limit (128 MB) caps its
+// decoded size apart from this.
+constexpr qint64 BitmapPicture = 16 * MiB;
+// A wave effect: 2 MB is 11 s of CD sound; ours are 13 and 116 kB. The mixer
+// converts to 16-bit stereo 44.1 kHz, at most 22 times the file.
+constexpr qint64 SoundEffect = 2 * MiB;
+// A Standard MIDI tune is a few tens of kB.
+constexpr qint64 Tune = 1 * MiB;
+} // namespace limits
+
 } // namespace toolkit

@@ -18,6 +18,7 @@ public:
     // the first answer at once.
     bool open();
     // Starts the wave file and returns at once; cuts the effect still playing.
+    // A file that is not an ordinary file, or is too large, stays silent.
     void play(const QString &path);
 
 signals:
@@ -28,8 +29,8 @@ private:
     SoundEffects() = default;
 
     bool m_tried = false;
-    int (*m_play)(const char *) = nullptr;
-    QSet<QString> m_failedEffects;
+    int (*m_play)(const char *, const void *, int) = nullptr;
+    QSet<QString> m_warned;
 };
 
 } // namespace toolkit

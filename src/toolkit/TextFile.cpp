@@ -1,7 +1,7 @@
 #include "toolkit/TextFile.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "toolkit/SafeFile.h"
+
 #include <QStringDecoder>
 
 namespace toolkit {
@@ -38,15 +38,42 @@ QStringList decodeTextLines(const QByteArray &bytes)
 
 bool readTextLines(const QString &path, QStringList *lines, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) {
-            *error = QFileInfo::exists(path) ? QStringLiteral("het bestand kan niet worden gelezen")
-                                             : QStringLiteral("het bestand bestaat niet");
-        }
+    QByteArray bytes;
+    if (!readDataFile(path, limits::TextFile, &bytes, error))
         return false;
+    *lines = decodeTextLines(bytes);
+    return true;
+}
+
+bool readFirstLines(const QString &path, int count, int maxLineBytes, QStringList *lines, QString *error)
+{
+    // Enough for count lines of the longest kind, their CR LF and a BOM.
+    const qint64 prefix = qint64(count) * (maxLineBytes + 2) + 3;
+    QByteArray bytes;
+    if (!readDataFile(path, prefix, &bytes, error, SizeRule::ReadPrefix))
+        return false;
+
+    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (int line = 1; line <= count && pos < bytes.size(); ++line) {
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
+            ++end;
+        if (end - pos > maxLineBytes) {
+            if (error) {
+                *error = QStringLiteral("regel %1 is te lang (meer dan %2 tekens)").arg(line).arg(maxLineBytes);
+            }
+            return false;
+        }
+        pos = end;
+        if (pos < bytes.size()) {
+            const char lineEnd = bytes.at(pos++);
+            if (lineEnd == '\r' && pos < bytes.size() && bytes.at(pos) == '\n')
+                ++pos;
+        }
     }
-    *lines = decodeTextLines(file.readAll());
+    // Only the lines used decide the encoding: a stray byte further on must
+    // not change how they read.
+    *lines = decodeTextLines(bytes.left(pos));
     return true;
 }
 
