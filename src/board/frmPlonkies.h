@@ -13,7 +13,9 @@ class QRadioButton;
 
 namespace toolkit {
 class CommandButton;
+class Control;
 class DragController;
+class FocusMark;
 class Frame;
 class Image;
 class Label;
@@ -56,6 +58,17 @@ public:
     void imgMuziek2_Click();
     void optMuziek_Click(int i);
     void cmdMuziekKeuze_Click();
+
+    // Tap to place: a tap picks a card up, the next tap on a target drops it.
+    void imgBeeld1_Click(int i);
+    void imgBeeld2_Click(int j);
+    void Form_Click();
+    // Play by keyboard: a focus mark over the cards, the targets and the controls.
+    void Form_KeyDown(int key);
+
+    // The card picked up by a tap or a key, or -1.
+    int pickedCard() const { return m_pickedCard; }
+    toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
     toolkit::Random &random() { return m_random; }
@@ -130,9 +143,15 @@ public:
 signals:
     // The window manager's close button was pressed.
     void exitRequested();
+    // Card i was picked up by a tap or a key (not by the start of a drag).
+    void cardPickedUp(int i);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeButtonPressed() override;
 
 private:
@@ -143,9 +162,22 @@ private:
     void OgenInstellen();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
+    // The steps of a right drop on target j, with the picture it takes.
+    void placeCard(int j, const toolkit::Picture &picture);
+    void pickUpCard(int i);
+    void putDownCard();
+    void setUpKeyboard();
+    // The places Tab and Shift+Tab go through, in order: only what the mouse can reach.
+    QList<QWidget *> tabStops() const;
+    void markTarget(int j);
+    void markCard(int i);
 
     toolkit::Random m_random;
     toolkit::DragController *m_drag;
+    toolkit::FocusMark *m_focusMark = nullptr;
+    int m_pickedCard = -1;
+    QPoint m_formPressPos;
+    bool m_formPressed = false;
     PairsFile m_paren;
     QString m_parenPath;
     QPoint m_handHotSpot{13, 5};

@@ -2,6 +2,7 @@
 #include "toolkit/Twips.h"
 
 #include <QMouseEvent>
+#include <QToolTip>
 
 namespace toolkit {
 
@@ -41,6 +42,27 @@ void Control::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (wasPressed && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void Control::click()
+{
+    emit mouseDown(Qt::LeftButton);
+    emit clicked();
+}
+
+void Control::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (byKeyboard && !toolTip().isEmpty())
+        QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), toolTip(), this);
+}
+
+void Control::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (!toolTip().isEmpty())
+        QToolTip::hideText();
 }
 
 } // namespace toolkit

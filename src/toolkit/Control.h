@@ -24,6 +24,10 @@ public:
     // What a drag of this control shows under the pointer.
     virtual QPixmap dragImage() { return grab(); }
 
+    // Runs the control's click handlers as a press and release of the mouse
+    // on it do: for Enter and Space on the keyboard.
+    void click();
+
     // Called by DragController while another control is dragged.
     void reportDragOver(DragState state) { emit dragOver(state); }
     void reportDrop() { emit dragDropped(); }
@@ -39,6 +43,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // Reached by the keyboard, the control shows its tooltip as the pointer would.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QString m_tag;

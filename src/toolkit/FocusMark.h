@@ -1,0 +1,37 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+
+namespace toolkit {
+
+// The keyboard's mark: a thick outline round the control of a window that has
+// the focus, drawn by the window itself rather than by the style. It shows once
+// a key is pressed in the window and hides at the next press of the mouse or a
+// finger, so a child who plays with the mouse sees the window as ever.
+class FocusMark : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit FocusMark(QWidget *window);
+
+    // The control the mark is round, or none while it is hidden.
+    QWidget *markedWidget() const;
+    // Dark enough on pale yellow and on light grey alike.
+    static QColor color();
+    // How far the outline reaches outside the control and how wide it is.
+    static constexpr int Outside = 3;
+    static constexpr int Width = 6;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void setKeyboardInUse(bool inUse);
+    void follow();
+
+    QWidget *m_window;
+    bool m_keyboardInUse = false;
+};
+
+} // namespace toolkit
