@@ -2,7 +2,6 @@
 #include "toolkit/Twips.h"
 
 #include <QMouseEvent>
-#include <QToolTip>
 
 namespace toolkit {
 
@@ -48,21 +47,6 @@ void Control::click()
 {
     emit mouseDown(Qt::LeftButton);
     emit clicked();
-}
-
-void Control::focusInEvent(QFocusEvent *event)
-{
-    QWidget::focusInEvent(event);
-    const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-    if (byKeyboard && !toolTip().isEmpty())
-        QToolTip::showText(mapToGlobal(QPoint(width() / 2, height())), toolTip(), this);
-}
-
-void Control::focusOutEvent(QFocusEvent *event)
-{
-    QWidget::focusOutEvent(event);
-    if (!toolTip().isEmpty())
-        QToolTip::hideText();
 }
 
 } // namespace toolkit

@@ -1,18 +1,30 @@
 #include "toolkit/FocusMark.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
+#include <QToolTip>
 
 namespace toolkit {
 
 FocusMark::FocusMark(QWidget *window)
     : QWidget(window)
     , m_window(window)
+    , m_tip(new QLabel(window))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     hide();
+    // Looks like the platform's tooltip.
+    m_tip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_tip->setPalette(QToolTip::palette());
+    m_tip->setFont(QToolTip::font());
+    m_tip->setAutoFillBackground(true);
+    m_tip->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_tip->setMargin(3);
+    m_tip->hide();
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, &FocusMark::follow);
 }
@@ -28,6 +40,11 @@ QWidget *FocusMark::markedWidget() const
     if (!m_keyboardInUse || !focus || focus == m_window || !focus->isVisible())
         return nullptr;
     return focus;
+}
+
+QString FocusMark::shownTip() const
+{
+    return m_tip->isVisible() ? m_tip->text() : QString();
 }
 
 bool FocusMark::eventFilter(QObject *watched, QEvent *event)
@@ -57,6 +74,7 @@ void FocusMark::follow()
     QWidget *marked = markedWidget();
     if (!marked) {
         hide();
+        m_tip->hide();
         return;
     }
     const QRect around(marked->mapTo(m_window, QPoint(0, 0)), marked->size());
@@ -64,6 +82,25 @@ void FocusMark::follow()
     raise();
     show();
     update();
+    placeTip(marked);
+}
+
+void FocusMark::placeTip(QWidget *marked)
+{
+    if (marked->toolTip().isEmpty()) {
+        m_tip->hide();
+        return;
+    }
+    m_tip->setText(marked->toolTip());
+    m_tip->adjustSize();
+    // Above the mark, where a toolbar at the bottom of a small screen leaves room.
+    QPoint place(geometry().center().x() - m_tip->width() / 2, y() - m_tip->height() - 2);
+    if (place.y() < 0)
+        place.setY(geometry().bottom() + 3);
+    place.setX(std::clamp(place.x(), 0, std::max(0, m_window->width() - m_tip->width())));
+    m_tip->move(place);
+    m_tip->raise();
+    m_tip->show();
 }
 
 void FocusMark::paintEvent(QPaintEvent *)
