@@ -34,6 +34,11 @@ QColor FocusMark::color()
     return QColor(0x00, 0x00, 0xC0);
 }
 
+int FocusMark::outside(QSize control)
+{
+    return std::min(control.width(), control.height()) >= 64 ? Width / 2 : Width + 1;
+}
+
 QWidget *FocusMark::markedWidget() const
 {
     QWidget *focus = m_window->focusWidget();
@@ -78,7 +83,8 @@ void FocusMark::follow()
         return;
     }
     const QRect around(marked->mapTo(m_window, QPoint(0, 0)), marked->size());
-    setGeometry(around.adjusted(-Outside, -Outside, Outside, Outside));
+    const int out = outside(marked->size());
+    setGeometry(around.adjusted(-out, -out, out, out));
     raise();
     show();
     update();

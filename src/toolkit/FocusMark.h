@@ -24,9 +24,10 @@ public:
     QString shownTip() const;
     // Dark enough on pale yellow and on light grey alike.
     static QColor color();
-    // How far the outline reaches outside the control and how wide it is.
-    static constexpr int Outside = 3;
+    // How wide the outline is, and how far it reaches outside the control: a
+    // card or a target gives up its edge, a small control keeps its caption clear.
     static constexpr int Width = 6;
+    static int outside(QSize control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
