@@ -13,6 +13,7 @@
 
 #include <QPointingDevice>
 #include <QtTest>
+#include <memory>
 
 class TapAndKeysTest : public QObject
 {
@@ -101,7 +102,8 @@ void TapAndKeysTest::exercisePlayedByTaps()
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
-    QPointingDevice *finger = byFinger ? QTest::createTouchDevice() : nullptr;
+    const std::unique_ptr<QPointingDevice> touchScreen(byFinger ? QTest::createTouchDevice() : nullptr);
+    QPointingDevice *finger = touchScreen.get();
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     QSignalSpy pickedUp(&w, &frmPlonkies::cardPickedUp);
 
