@@ -356,8 +356,15 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
         // A group of options is one stop, at its selected option; arrows choose in it.
         expected << w.chkGeluid << w.optNiveau1 << w.cmdInstellen;
     } else if (open == "music") {
-        w.fraMuziek->show();
-        w.imgMuziek2->setEnabled(false);
+        // The tune icon opens its panel and is disabled while it is open:
+        // the mark goes on to the next icon.
+        while (w.focusWidget() != w.imgMuziek2)
+            key(w, Qt::Key_Tab);
+        key(w, Qt::Key_Return);
+        QVERIFY(w.fraMuziek->isVisible());
+        QVERIFY(!w.imgMuziek2->isEnabled());
+        QCOMPARE(w.focusWidget(), w.imgHelp);
+        w.imgBeeld1[0]->setFocus();
         expected.removeOne(w.imgMuziek2);
         // No tune chosen yet: the group is entered at its first option.
         expected << w.optMuziek[0] << w.cmdMuziekKeuze;

@@ -98,22 +98,18 @@ void frmPlonkies::Form_KeyDown(int key)
     }
 }
 
-QList<QWidget *> frmPlonkies::tabStops() const
+QList<QWidget *> frmPlonkies::tabStops(bool reachableOnly) const
 {
     QList<QWidget *> stops;
     const auto reachable = [this](QWidget *w) { return w->isVisibleTo(this) && w->isEnabled(); };
     for (Image *card : imgBeeld1)
         stops << card;
-    for (Image *icon : {imgInfo, imgMuziek, imgMuziek2, imgHelp, imgInstellen, imgSluiten}) {
-        if (reachable(icon))
-            stops << icon;
-    }
+    for (Image *icon : {imgInfo, imgMuziek, imgMuziek2, imgHelp, imgInstellen, imgSluiten})
+        stops << icon;
     for (Frame *panel : {fraMuziek, fraInstellen2, fraInstellen}) {
-        if (!reachable(panel))
-            continue;
         QList<QWidget *> controls;
         for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if ((w->focusPolicy() & Qt::TabFocus) && reachable(w))
+            if (w->focusPolicy() & Qt::TabFocus)
                 controls << w;
         }
         std::sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
@@ -121,24 +117,32 @@ QList<QWidget *> frmPlonkies::tabStops() const
         });
         stops << controls;
     }
-    if (reachable(cmdOpnieuw))
-        stops << cmdOpnieuw;
+    stops << cmdOpnieuw;
+    if (reachableOnly)
+        stops.removeIf([&](QWidget *w) { return !reachable(w); });
     return stops;
 }
 
 bool frmPlonkies::focusNextPrevChild(bool next)
 {
-    const QList<QWidget *> stops = tabStops();
     QWidget *focus = focusWidget();
-    const int at = stops.indexOf(focus);
+    const QList<QWidget *> stops = tabStops(true);
     QWidget *to = nullptr;
-    if (at >= 0) {
-        to = stops.at((at + (next ? 1 : -1) + stops.size()) % stops.size());
-    } else if (indexIn(imgBeeld2, focus) >= 0) {
+    if (indexIn(imgBeeld2, focus) >= 0) {
         // From the targets, as from the cards: on to the toolbar, or back to the card in hand.
         to = next ? stops.value(4, stops.first()) : imgBeeld1[m_pickedCard >= 0 ? m_pickedCard : 3];
     } else {
-        to = next ? stops.first() : stops.last();
+        // Walk the whole order from where the focus is, so a control that was
+        // just hidden or disabled hands on to its neighbour.
+        const QList<QWidget *> order = tabStops(false);
+        const int at = order.indexOf(focus);
+        for (int step = 1; at >= 0 && step <= order.size() && !to; ++step) {
+            QWidget *w = order.at((at + (next ? step : -step) + order.size()) % order.size());
+            if (stops.contains(w))
+                to = w;
+        }
+        if (!to)
+            to = next ? stops.first() : stops.last();
     }
     to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;

@@ -167,8 +167,9 @@ private:
     void pickUpCard(int i);
     void putDownCard();
     void setUpKeyboard();
-    // The places Tab and Shift+Tab go through, in order: only what the mouse can reach.
-    QList<QWidget *> tabStops() const;
+    // The places Tab and Shift+Tab go through, in order; with reachableOnly,
+    // only those the mouse can reach now.
+    QList<QWidget *> tabStops(bool reachableOnly = true) const;
     void markTarget(int j);
     void markCard(int i);
 
