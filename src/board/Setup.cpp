@@ -30,6 +30,9 @@ void frmPlonkies::Form_Load()
     txtTotaal = QStringLiteral("0");
     txtKeuze = QStringLiteral("0");
     txtKeuze2 = QStringLiteral("0");
+    // Nothing is in hand in a new exercise; the keyboard starts at the top card.
+    putDownCard();
+    markCard(0);
     const bool level1 = niveau() == 1;
     for (int i = 0; i < 4; ++i) {
         imgBeeld2[i]->clearPicture();

@@ -5,7 +5,9 @@
 #include "toolkit/Timer.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 using namespace toolkit;
 
@@ -13,6 +15,7 @@ frmPlonkies::frmPlonkies()
     : Form(Form::MainWindow)
 {
     createLayout();
+    setUpKeyboard();
     connectHandlers();
     Form_Load();
 }
@@ -36,7 +39,17 @@ void frmPlonkies::connectHandlers()
         connect(imgBeeld1[i], &Control::mouseMoved, this, [this, i] { imgBeeld1_MouseMove(i); });
         connect(imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
         connect(imgBeeld2[i], &Control::dragDropped, this, [this, i] { imgBeeld2_DragDrop(i); });
+        connect(imgBeeld2[i], &Control::clicked, this, [this, i] { imgBeeld2_Click(i); });
     }
+    connect(m_drag, &DragController::tapped, this, [this](Control *source) {
+        for (int i = 0; i < 4; ++i) {
+            if (source == imgBeeld1[i])
+                imgBeeld1_Click(i);
+        }
+    });
+    // A card in hand that is dragged after all, or another card dragged: the
+    // drag takes over and the card in hand is put down.
+    connect(m_drag, &DragController::dragged, this, &frmPlonkies::putDownCard);
     connect(cmdOpnieuw, &QPushButton::clicked, this, &frmPlonkies::cmdOpnieuw_Click);
     connect(imgInstellen, &Control::clicked, this, &frmPlonkies::imgInstellen_Click);
     connect(cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
@@ -54,6 +67,23 @@ void frmPlonkies::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
     Form_MouseMove();
+}
+
+void frmPlonkies::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    m_formPressed = true;
+    m_formPressPos = event->position().toPoint();
+}
+
+void frmPlonkies::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPoint moved = event->position().toPoint() - m_formPressPos;
+    const bool tap = m_formPressed && moved.manhattanLength() < QGuiApplication::styleHints()->startDragDistance();
+    m_formPressed = false;
+    if (tap)
+        Form_Click();
 }
 
 void frmPlonkies::closeButtonPressed()

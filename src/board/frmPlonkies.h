@@ -16,7 +16,9 @@ class QRadioButton;
 
 namespace toolkit {
 class CommandButton;
+class Control;
 class DragController;
+class FocusMark;
 class Frame;
 class Image;
 class Label;
@@ -64,6 +66,16 @@ public:
     void tmrTitel_Timer();
     void tmrOgen1_Timer();
     void tmrOgen2_Timer();
+    // Tap to place: a tap picks a card up, the next tap on a target drops it.
+    void imgBeeld1_Click(int i);
+    void imgBeeld2_Click(int j);
+    void Form_Click();
+    // Play by keyboard: a focus mark over the cards, the targets and the controls.
+    void Form_KeyDown(int key);
+
+    // The card picked up by a tap or a key, or -1.
+    int pickedCard() const { return m_pickedCard; }
+    toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
     toolkit::Random &random() { return m_random; }
@@ -148,9 +160,15 @@ public:
 signals:
     // The window manager's close button was pressed.
     void exitRequested();
+    // Card i was picked up by a tap or a key (not by the start of a drag).
+    void cardPickedUp(int i);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeButtonPressed() override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -166,9 +184,23 @@ private:
     bool readPairsFile();
     // Keeps a message for the end of the set-up, unless it was told before.
     void tellOnce(const QString &message);
+    // The steps of a right drop on target j, with the picture it takes.
+    void placeCard(int j, const toolkit::Picture &picture);
+    void pickUpCard(int i);
+    void putDownCard();
+    void setUpKeyboard();
+    // The places Tab and Shift+Tab go through, in order; with reachableOnly,
+    // only those the mouse can reach now.
+    QList<QWidget *> tabStops(bool reachableOnly = true) const;
+    void markTarget(int j);
+    void markCard(int i);
 
     toolkit::Random m_random;
     toolkit::DragController *m_drag;
+    toolkit::FocusMark *m_focusMark = nullptr;
+    int m_pickedCard = -1;
+    QPoint m_formPressPos;
+    bool m_formPressed = false;
     PairsFile m_paren;
     QString m_parenPath;
     // After the first complete set-up, a broken file no longer ends the game.

@@ -67,4 +67,10 @@ void Control::mouseReleaseEvent(QMouseEvent *event)
         emit clicked();
 }
 
+void Control::click()
+{
+    emit mouseDown(Qt::LeftButton);
+    emit clicked();
+}
+
 } // namespace toolkit

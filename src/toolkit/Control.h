@@ -32,6 +32,10 @@ public:
     // What a drag of this control shows under the pointer.
     virtual QPixmap dragImage() { return grab(); }
 
+    // Runs the control's click handlers as a press and release of the mouse
+    // on it do: for Enter and Space on the keyboard.
+    void click();
+
     // Called by DragController while another control is dragged.
     void reportDragOver(DragState state) { emit dragOver(state); }
     void reportDrop() { emit dragDropped(); }

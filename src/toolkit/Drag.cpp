@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 namespace toolkit {
 
@@ -73,6 +74,8 @@ void DragController::startDrag(Control *source, QPoint grabPoint)
     m_source = source;
     m_over = nullptr;
     m_grabPoint = grabPoint;
+    m_pressPos = source->mapTo(m_window, grabPoint);
+    m_moved = false;
     m_ghost->setImage(source->dragImage());
     m_ghost->move(source->mapTo(m_window, QPoint(0, 0)));
     m_ghost->raise();
@@ -115,6 +118,11 @@ bool DragController::eventFilter(QObject *watched, QEvent *event)
 
 void DragController::moveTo(QPoint windowPos)
 {
+    const int tapDistance = QGuiApplication::styleHints()->startDragDistance();
+    if (!m_moved && (windowPos - m_pressPos).manhattanLength() >= tapDistance) {
+        m_moved = true;
+        emit dragged(m_source);
+    }
     m_ghost->move(windowPos - m_grabPoint);
     Control *now = controlAt(windowPos);
     if (now != m_over) {
@@ -134,8 +142,12 @@ void DragController::finish(QPoint windowPos)
     // follows that target's own report.
     moveTo(windowPos);
     Control *target = controlAt(windowPos);
+    Control *source = m_source;
+    const bool tap = !m_moved;
     cancel();
-    if (target)
+    if (tap)
+        emit tapped(source);
+    else if (target)
         target->reportDrop();
 }
 

@@ -11,7 +11,9 @@ class DragGhost;
 // button is released, mouse moves in the window reach no handler but become
 // drag-over reports to the control under the pointer, and the release becomes
 // one drop on the control under it. Hit-testing follows the stacking order and
-// passes through controls that take no mouse input.
+// passes through controls that take no mouse input. A press and release
+// without moving further than the platform's drag distance is a tap: it ends
+// the drag without a drop and is told by tapped().
 class DragController : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,12 @@ public:
     // The copy of the dragged control that follows the pointer.
     QWidget *ghost() const;
 
+signals:
+    // The pointer went beyond the drag distance: this is a real drag.
+    void dragged(toolkit::Control *source);
+    // Pressed and released without moving: no drop follows.
+    void tapped(toolkit::Control *source);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -41,6 +49,8 @@ private:
     QPointer<Control> m_source;
     QPointer<Control> m_over;
     QPoint m_grabPoint;
+    QPoint m_pressPos;
+    bool m_moved = false;
     DragGhost *m_ghost;
 };
 

@@ -5,6 +5,11 @@
 
 namespace toolkit {
 
+namespace {
+// Wide enough for a child to see at a glance which card is in hand.
+constexpr int OutlineWidth = 6;
+} // namespace
+
 Image::Image(QWidget *parent, bool stretch)
     : Control(parent)
     , m_stretch(stretch)
@@ -24,6 +29,14 @@ void Image::setPicture(const Picture &picture)
 void Image::setSingleBorder(bool on)
 {
     m_border = on;
+    update();
+}
+
+void Image::setOutline(const QColor &color)
+{
+    if (color == m_outline)
+        return;
+    m_outline = color;
     update();
 }
 
@@ -54,10 +67,16 @@ void Image::paintEvent(QPaintEvent *)
         painter.drawRect(inside.adjusted(0, 0, -1, -1));
         inside.adjust(1, 1, -1, -1);
     }
-    if (m_picture.isNull())
-        return;
-    const QSize size = m_stretch ? inside.size() : m_picture.naturalSize();
-    painter.drawPixmap(inside.topLeft(), m_picture.pixmap(size, devicePixelRatioF()));
+    if (!m_picture.isNull()) {
+        const QSize size = m_stretch ? inside.size() : m_picture.naturalSize();
+        painter.drawPixmap(inside.topLeft(), m_picture.pixmap(size, devicePixelRatioF()));
+    }
+    if (m_outline.isValid()) {
+        const int width = OutlineWidth;
+        painter.setPen(QPen(m_outline, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    }
 }
 
 } // namespace toolkit

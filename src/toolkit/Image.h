@@ -16,6 +16,9 @@ public:
     void clearPicture() { setPicture(Picture()); }
 
     void setSingleBorder(bool on);
+    // A thick outline drawn over the edge of the picture; an invalid colour: none.
+    void setOutline(const QColor &color);
+    QColor outline() const { return m_outline; }
     // The cursor picture with its hot spot, as the pointer over this control.
     void setPointer(const Picture &cursorPicture, QPoint hotSpot);
 
@@ -28,6 +31,7 @@ private:
     Picture m_picture;
     bool m_stretch;
     bool m_border = false;
+    QColor m_outline;
 };
 
 } // namespace toolkit

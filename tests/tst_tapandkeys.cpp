@@ -1,0 +1,481 @@
+// Playing without dragging: tapping a card and then its target, with the mouse
+// and a finger; and playing by keyboard alone, with the board's focus mark.
+#include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/Drag.h"
+#include "toolkit/FocusMark.h"
+#include "toolkit/Frame.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/Shape.h"
+#include "toolkit/SoundEffects.h"
+
+#include <QPointingDevice>
+#include <QtTest>
+#include <memory>
+
+class TapAndKeysTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void exercisePlayedByTaps_data();
+    void exercisePlayedByTaps();
+    void whatPutsTheCardBack_data();
+    void whatPutsTheCardBack();
+    void dragsStayDrags();
+    void exercisePlayedByKeys();
+    void tabReachesWhatTheMouseCan_data();
+    void tabReachesWhatTheMouseCan();
+    void enterAndSpaceClickIconsAndPanelControls_data();
+    void enterAndSpaceClickIconsAndPanelControls();
+    void focusMarkShowsOnlyForTheKeyboard();
+
+private:
+    static void showActive(frmPlonkies &w);
+    static void tap(frmPlonkies &w, QPoint windowPoint, QPointingDevice *finger = nullptr);
+    static void key(frmPlonkies &w, int key, Qt::KeyboardModifiers modifiers = {});
+    // Moves the keyboard mark from card `from` to card `to` with Up and Down.
+    static void keysToCard(frmPlonkies &w, int from, int to);
+    static bool inHand(frmPlonkies &w, int card);
+    static void verifyFilled(frmPlonkies &w, int card);
+};
+
+void TapAndKeysTest::showActive(frmPlonkies &w)
+{
+    showForTest(w);
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        qFatal("the main window did not become active");
+}
+
+void TapAndKeysTest::tap(frmPlonkies &w, QPoint windowPoint, QPointingDevice *finger)
+{
+    QWindow *window = w.windowHandle();
+    if (finger) {
+        QTest::touchEvent(window, finger).press(0, windowPoint, window);
+        QTest::touchEvent(window, finger).release(0, windowPoint, window);
+    } else {
+        QTest::mouseClick(window, Qt::LeftButton, {}, windowPoint);
+    }
+}
+
+void TapAndKeysTest::key(frmPlonkies &w, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(w.windowHandle(), Qt::Key(key), modifiers);
+}
+
+void TapAndKeysTest::keysToCard(frmPlonkies &w, int from, int to)
+{
+    for (int i = from; i != to; i += (to > from ? 1 : -1))
+        key(w, to > from ? Qt::Key_Down : Qt::Key_Up);
+}
+
+bool TapAndKeysTest::inHand(frmPlonkies &w, int card)
+{
+    const bool outlined = w.imgBeeld1[card]->outline().isValid();
+    if (outlined != (w.pickedCard() == card))
+        qFatal("the outline and the card in hand differ");
+    return outlined;
+}
+
+void TapAndKeysTest::verifyFilled(frmPlonkies &w, int card)
+{
+    const int j = matchingTarget(w, card);
+    QCOMPARE(w.imgBeeld2[j]->picture(), w.imgBeeld1[card]->picture());
+    QVERIFY(!w.shpPunt[j]->isVisible());
+    QVERIFY(w.lblBeeld2[j]->isVisible());
+    QCOMPARE(w.lblBeeld2[j]->caption(), w.BronNaam[card]);
+    QCOMPARE(w.txtBeeld1[j], QString("1"));
+}
+
+void TapAndKeysTest::exercisePlayedByTaps_data()
+{
+    QTest::addColumn<bool>("byFinger");
+    QTest::newRow("mouse") << false;
+    QTest::newRow("finger") << true;
+}
+
+void TapAndKeysTest::exercisePlayedByTaps()
+{
+    QFETCH(bool, byFinger);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    const std::unique_ptr<QPointingDevice> touchScreen(byFinger ? QTest::createTouchDevice() : nullptr);
+    QPointingDevice *finger = touchScreen.get();
+    QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
+    QSignalSpy pickedUp(&w, &frmPlonkies::cardPickedUp);
+
+    // A tap picks the card up: its key, an outline, the preview, and no copy left on the board.
+    tap(w, centreIn(w, w.imgBeeld1[2]), finger);
+    QVERIFY(inHand(w, 2));
+    QCOMPARE(w.txtKeuze, w.imgBeeld1[2]->tag());
+    QCOMPARE(w.imgDrag->picture(), w.imgBeeld1[2]->picture());
+    QVERIFY(!w.drag().isDragging());
+    QVERIFY(!w.drag().ghost()->isVisible());
+    QCOMPARE(pickedUp.size(), 1);
+    QCOMPARE(pickedUp.at(0).at(0).toInt(), 2);
+
+    // The pointer over the background clears the preview; the card stays in hand.
+    QTest::mouseMove(w.windowHandle(), QPoint(1000, 300));
+    QVERIFY(w.imgDrag->picture().isNull());
+    QVERIFY(inHand(w, 2));
+
+    // A wrong target, on its dot and beside it: nothing changes, still in hand.
+    const int wrong = (matchingTarget(w, 2) + 1) % 4;
+    tap(w, centreIn(w, w.shpPunt[wrong]), finger);
+    tap(w, w.imgBeeld2[wrong]->mapTo(&w, QPoint(6, 6)), finger);
+    QVERIFY(inHand(w, 2));
+    QVERIFY(played.isEmpty());
+    QCOMPARE(w.txtTotaal, QString("0"));
+    for (int j = 0; j < 4; ++j)
+        QVERIFY(w.imgBeeld2[j]->picture().isNull());
+
+    // The right target takes the card's own picture, though the preview is empty.
+    tap(w, centreIn(w, w.shpPunt[matchingTarget(w, 2)]), finger);
+    verifyFilled(w, 2);
+    QVERIFY(!inHand(w, 2));
+    QCOMPARE(w.txtTotaal, QString("1"));
+    QCOMPARE(played.size(), 1);
+
+    // A target tapped with nothing in hand stays as it is.
+    tap(w, centreIn(w, w.imgBeeld2[matchingTarget(w, 0)]), finger);
+    QCOMPARE(w.txtTotaal, QString("1"));
+
+    for (int card : {0, 3, 1}) {
+        tap(w, centreIn(w, w.imgBeeld1[card]), finger);
+        QVERIFY(inHand(w, card));
+        // Beside the dot: the whole target is the place to tap.
+        tap(w, w.imgBeeld2[matchingTarget(w, card)]->mapTo(&w, QPoint(10, 100)), finger);
+        verifyFilled(w, card);
+        QVERIFY(!inHand(w, card));
+    }
+    QCOMPARE(w.txtTotaal, QString("4"));
+    QCOMPARE(w.lblTotaal->caption(), QString("goed zo !"));
+    QVERIFY(w.cmdOpnieuw->isVisible());
+    QCOMPARE(played.size(), 5);
+    for (int card = 0; card < 4; ++card)
+        verifyFilled(w, card);
+    QCOMPARE(pickedUp.size(), 4);
+
+    // "Nog eens ?" by a tap too: a fresh board, nothing in hand.
+    tap(w, centreIn(w, w.cmdOpnieuw), finger);
+    QCOMPARE(w.txtTotaal, QString("0"));
+    QCOMPARE(w.pickedCard(), -1);
+    QVERIFY(w.cmdOpnieuw->isHidden());
+}
+
+void TapAndKeysTest::whatPutsTheCardBack_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("stillInHand");
+    QTest::newRow("the same card") << "same card" << false;
+    QTest::newRow("the yellow column") << "column" << false;
+    QTest::newRow("the background") << "background" << false;
+    QTest::newRow("the eyes, which are background") << "eyes" << false;
+    QTest::newRow("another card: that one is picked up") << "other card" << false;
+    QTest::newRow("a partner picture") << "partner" << true;
+    QTest::newRow("a name label") << "label" << true;
+    QTest::newRow("a wrong target") << "wrong target" << true;
+    QTest::newRow("a press on the background that moves") << "background slide" << true;
+}
+
+void TapAndKeysTest::whatPutsTheCardBack()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, stillInHand);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    QWindow *window = w.windowHandle();
+    tap(w, centreIn(w, w.imgBeeld1[1]));
+    QVERIFY(inHand(w, 1));
+
+    if (where == "background slide") {
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(1000, 300));
+        QTest::mouseMove(window, QPoint(1000, 340));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(1000, 340));
+    } else {
+        const QMap<QString, QPoint> points{
+            {"same card", centreIn(w, w.imgBeeld1[1]) + QPoint(2, -2)},
+            {"column", QPoint(27, 250)},
+            {"background", QPoint(1000, 400)},
+            {"eyes", centreIn(w, w.Picture1)},
+            {"other card", centreIn(w, w.imgBeeld1[3])},
+            {"partner", centreIn(w, w.imgBeeld3[0])},
+            {"label", centreIn(w, w.Label1)},
+            {"wrong target", centreIn(w, w.imgBeeld2[(matchingTarget(w, 1) + 1) % 4])},
+        };
+        tap(w, points[where]);
+    }
+
+    QCOMPARE(inHand(w, 1), stillInHand);
+    QCOMPARE(inHand(w, 3), where == "other card");
+    QCOMPARE(w.txtTotaal, QString("0"));
+}
+
+void TapAndKeysTest::dragsStayDrags()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+
+    // A drag that starts on the card in hand is a drag: it drops where it is let go.
+    tap(w, centreIn(w, w.imgBeeld1[0]));
+    QVERIFY(inHand(w, 0));
+    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+    verifyFilled(w, 0);
+    QCOMPARE(w.pickedCard(), -1);
+
+    // Dragging another card puts the one in hand down; a later tap on its
+    // target drops nothing.
+    tap(w, centreIn(w, w.imgBeeld1[1]));
+    dragCardTo(w, 2, QPoint(1000, 300));
+    QCOMPARE(w.pickedCard(), -1);
+    tap(w, centreIn(w, w.imgBeeld2[matchingTarget(w, 1)]));
+    QCOMPARE(w.txtTotaal, QString("1"));
+
+    // A slide of a few pixels is still a tap, a longer one a drag.
+    QWindow *window = w.windowHandle();
+    const QPoint start = centreIn(w, w.imgBeeld1[3]);
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(2, 2));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(2, 2));
+    QVERIFY(inHand(w, 3));
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    QTest::mouseMove(window, start + QPoint(0, 40));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start);
+    QCOMPARE(w.pickedCard(), -1);
+}
+
+void TapAndKeysTest::exercisePlayedByKeys()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showActive(w);
+    QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
+    QSignalSpy pickedUp(&w, &frmPlonkies::cardPickedUp);
+    toolkit::FocusMark &mark = w.focusMark();
+
+    // The mark starts on the top card and stops at both ends of the column.
+    key(w, Qt::Key_Up);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[0]);
+    keysToCard(w, 0, 3);
+    key(w, Qt::Key_Down);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[3]);
+    // Tab moves over the cards too, Shift+Tab back.
+    keysToCard(w, 3, 0);
+    key(w, Qt::Key_Tab);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[1]);
+    key(w, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[0]);
+
+    // Escape puts a picked-up card back and the mark on it.
+    keysToCard(w, 0, 2);
+    key(w, Qt::Key_Space);
+    QVERIFY(inHand(w, 2));
+    QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+    key(w, Qt::Key_Escape);
+    QCOMPARE(w.pickedCard(), -1);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[2]);
+    keysToCard(w, 2, 0);
+
+    int at = 0;
+    for (int card : {0, 1, 2, 3}) {
+        keysToCard(w, at, card);
+        key(w, card % 2 ? Qt::Key_Space : Qt::Key_Return);
+        QVERIFY(inHand(w, card));
+        QCOMPARE(w.imgDrag->picture(), w.imgBeeld1[card]->picture());
+        QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+        const int right = matchingTarget(w, card);
+        if (card == 0) {
+            // Left stops at the first target; a wrong drop keeps the card and the mark.
+            key(w, Qt::Key_Left);
+            QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+            const int wrong = right == 0 ? 1 : 0;
+            for (int j = 0; j < wrong; ++j)
+                key(w, Qt::Key_Right);
+            key(w, Qt::Key_Return);
+            QVERIFY(inHand(w, 0));
+            QCOMPARE(mark.markedWidget(), w.imgBeeld2[wrong]);
+            QCOMPARE(w.txtTotaal, QString("0"));
+            QVERIFY(w.imgBeeld2[wrong]->picture().isNull());
+            QVERIFY(played.isEmpty());
+            // Right stops at the last target.
+            for (int j = 0; j < 5; ++j)
+                key(w, Qt::Key_Right);
+            QCOMPARE(mark.markedWidget(), w.imgBeeld2[3]);
+            for (int j = 3; j > right; --j)
+                key(w, Qt::Key_Left);
+        } else {
+            for (int j = 0; j < right; ++j)
+                key(w, Qt::Key_Right);
+        }
+        QCOMPARE(mark.markedWidget(), w.imgBeeld2[right]);
+        key(w, Qt::Key_Enter);
+        verifyFilled(w, card);
+        QCOMPARE(w.pickedCard(), -1);
+        if (card < 3)
+            QCOMPARE(mark.markedWidget(), w.imgBeeld1[card]);
+        at = card;
+    }
+    QCOMPARE(w.txtTotaal, QString("4"));
+    QCOMPARE(played.size(), 5);
+    QCOMPARE(pickedUp.size(), 5);
+    for (int card = 0; card < 4; ++card)
+        verifyFilled(w, card);
+
+    // "Nog eens ?" takes the focus; Enter gives a new exercise with the mark on the top card.
+    QCOMPARE(mark.markedWidget(), w.cmdOpnieuw);
+    key(w, Qt::Key_Return);
+    QVERIFY(w.cmdOpnieuw->isHidden());
+    QCOMPARE(w.txtTotaal, QString("0"));
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[0]);
+}
+
+void TapAndKeysTest::tabReachesWhatTheMouseCan_data()
+{
+    QTest::addColumn<QString>("open");
+    QTest::newRow("panels closed") << "";
+    QTest::newRow("settings panels open") << "settings";
+    QTest::newRow("music panel open, its icon disabled") << "music";
+    QTest::newRow("exercise complete") << "complete";
+}
+
+void TapAndKeysTest::tabReachesWhatTheMouseCan()
+{
+    QFETCH(QString, open);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showActive(w);
+    QList<QWidget *> expected{w.imgBeeld1[0], w.imgBeeld1[1], w.imgBeeld1[2], w.imgBeeld1[3], w.imgInfo,
+                              w.imgMuziek,    w.imgMuziek2,   w.imgHelp,      w.imgInstellen, w.imgSluiten};
+    if (open == "settings") {
+        w.imgInstellen_Click();
+        // A group of options is one stop, at its selected option; arrows choose in it.
+        expected << w.chkGeluid << w.optNiveau1 << w.cmdInstellen;
+    } else if (open == "music") {
+        // The tune icon opens its panel and is disabled while it is open:
+        // the mark goes on to the next icon.
+        while (w.focusWidget() != w.imgMuziek2)
+            key(w, Qt::Key_Tab);
+        key(w, Qt::Key_Return);
+        QVERIFY(w.fraMuziek->isVisible());
+        QVERIFY(!w.imgMuziek2->isEnabled());
+        QCOMPARE(w.focusWidget(), w.imgHelp);
+        w.imgBeeld1[0]->setFocus();
+        expected.removeOne(w.imgMuziek2);
+        // No tune chosen yet: the group is entered at its first option.
+        expected << w.optMuziek[0] << w.cmdMuziekKeuze;
+    } else if (open == "complete") {
+        completeExercise(w);
+        expected << w.cmdOpnieuw;
+        w.imgBeeld1[0]->setFocus();
+    }
+
+    const QList<QWidget *> icons{w.imgInfo, w.imgMuziek, w.imgMuziek2, w.imgHelp, w.imgInstellen, w.imgSluiten};
+    QList<QWidget *> forward{w.focusWidget()};
+    for (int n = 0; n < expected.size(); ++n) {
+        key(w, Qt::Key_Tab);
+        forward << w.focusWidget();
+        // An icon reached by the keyboard shows its tooltip while it has the focus.
+        QCOMPARE(w.focusMark().shownTip(), w.focusWidget()->toolTip());
+        if (icons.contains(w.focusWidget()))
+            QVERIFY(!w.focusMark().shownTip().isEmpty());
+        QCOMPARE(w.focusMark().markedWidget(), w.focusWidget());
+    }
+    QCOMPARE(forward, expected + QList<QWidget *>{expected.first()});
+
+    QList<QWidget *> backward{w.focusWidget()};
+    for (int n = 0; n < expected.size(); ++n) {
+        key(w, Qt::Key_Tab, Qt::ShiftModifier);
+        backward.prepend(w.focusWidget());
+    }
+    QCOMPARE(backward, expected + QList<QWidget *>{expected.first()});
+}
+
+void TapAndKeysTest::enterAndSpaceClickIconsAndPanelControls_data()
+{
+    QTest::addColumn<int>("activate");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TapAndKeysTest::enterAndSpaceClickIconsAndPanelControls()
+{
+    QFETCH(int, activate);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showActive(w);
+    QSignalSpy clicks(w.imgInstellen, &toolkit::Control::clicked);
+    QSignalSpy presses(w.imgInstellen, &toolkit::Control::mouseDown);
+
+    while (w.focusWidget() != w.imgInstellen)
+        key(w, Qt::Key_Tab);
+    key(w, activate);
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(presses.size(), 1);
+    QVERIFY(w.fraInstellen->isVisible());
+    QVERIFY(w.fraInstellen2->isVisible());
+
+    // The panels' controls: the sound switch, the harder level, "Sluiten".
+    while (w.focusWidget() != w.chkGeluid)
+        key(w, Qt::Key_Tab);
+    key(w, activate);
+    QVERIFY(!w.chkGeluid->isChecked());
+    key(w, Qt::Key_Tab);
+    QCOMPARE(w.focusWidget(), w.optNiveau1);
+    key(w, Qt::Key_Down);
+    QCOMPARE(w.focusWidget(), w.optNiveau2);
+    QVERIFY(w.optNiveau2->isChecked());
+    key(w, activate);
+    QVERIFY(w.optNiveau2->isChecked());
+    key(w, Qt::Key_Tab);
+    QCOMPARE(w.focusWidget(), w.cmdInstellen);
+    key(w, activate);
+    QVERIFY(!w.fraInstellen->isVisible());
+    QCOMPARE(w.lblBeeld3[0]->y(), w.lblBeeld3[1]->y() - 24); // the harder level's rows
+    QCOMPARE(w.focusWidget(), w.imgBeeld1[0]);
+}
+
+void TapAndKeysTest::focusMarkShowsOnlyForTheKeyboard()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showActive(w);
+    toolkit::FocusMark &mark = w.focusMark();
+    const QColor markColour = toolkit::FocusMark::color();
+    const auto colourAt = [&w](QPoint p) { return w.grab().toImage().pixelColor(p); };
+    // A point on the mark's band, just inside card 1's left edge.
+    const QPoint onBand = w.imgBeeld1[1]->mapTo(&w, QPoint(1, 60));
+
+    // A child playing with the mouse never sees it.
+    QCOMPARE(mark.markedWidget(), nullptr);
+    QVERIFY(colourAt(onBand) != markColour);
+
+    key(w, Qt::Key_Down);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld1[1]);
+    QCOMPARE(colourAt(onBand), markColour);
+    // A thick outline, all round the card, outside the style's focus rectangle.
+    const QRect card = w.imgBeeld1[1]->geometry();
+    QCOMPARE(colourAt(QPoint(card.center().x(), card.top() + 1)), markColour);
+    QCOMPARE(colourAt(QPoint(card.right() - 1, card.center().y())), markColour);
+    QCOMPARE(colourAt(QPoint(card.center().x(), card.bottom() - 1)), markColour);
+    QVERIFY(colourAt(card.center()) != markColour);
+
+    // The mouse hides it; the next key brings it back where the focus is.
+    tap(w, QPoint(1000, 300));
+    QCOMPARE(mark.markedWidget(), nullptr);
+    QVERIFY(colourAt(onBand) != markColour);
+    key(w, Qt::Key_Space);
+    QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+    QCOMPARE(colourAt(w.imgBeeld2[0]->mapTo(&w, QPoint(1, 60))), markColour);
+    // The card in hand keeps its own outline, in a colour of its own.
+    const QColor outline = colourAt(onBand);
+    QVERIFY(outline != markColour);
+    QCOMPARE(outline, w.imgBeeld1[1]->outline());
+}
+
+QTEST_MAIN(TapAndKeysTest)
+#include "tst_tapandkeys.moc"
