@@ -1,7 +1,8 @@
 // The game's audio, loaded at run time so that SDL2_mixer and the libraries
 // it pulls in are not paid for before the intro window shows.
+#include "Effects.h"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <map>
 #include <string>
@@ -10,6 +11,16 @@ namespace {
 bool deviceOpen = false;
 std::map<std::string, Mix_Chunk *> effects;
 } // namespace
+
+Mix_Chunk *loadedEffect(const char *path)
+{
+    if (!deviceOpen)
+        return nullptr;
+    Mix_Chunk *&chunk = effects[path];
+    if (!chunk)
+        chunk = Mix_LoadWAV(path); // a missing file stays silent and is tried again next time
+    return chunk;
+}
 
 extern "C" {
 
@@ -29,13 +40,8 @@ __attribute__((visibility("default"))) int plonkies_audio_open()
 
 __attribute__((visibility("default"))) void plonkies_audio_play_effect(const char *path)
 {
-    if (!deviceOpen)
-        return;
-    Mix_Chunk *&chunk = effects[path];
-    if (!chunk)
-        chunk = Mix_LoadWAV(path); // a missing file stays silent and is tried again next time
-    if (chunk)
-        Mix_PlayChannel(0, chunk, 0); // one channel: a new effect cuts the one playing
+    if (Mix_Chunk *chunk = loadedEffect(path))
+        Mix_PlayChannel(EffectChannel, chunk, 0); // one channel: a new effect cuts the one playing
 }
 
 } // extern "C"

@@ -2,6 +2,7 @@
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
+#include "toolkit/Label.h"
 #include "toolkit/Timer.h"
 
 #include <QCloseEvent>
@@ -36,7 +37,10 @@ void frmPlonkies::connectHandlers()
         connect(imgBeeld1[i], &Control::mouseMoved, this, [this, i] { imgBeeld1_MouseMove(i); });
         connect(imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
         connect(imgBeeld2[i], &Control::dragDropped, this, [this, i] { imgBeeld2_DragDrop(i); });
+        connect(imgBeeld3[i], &Control::clicked, this, [this, i] { imgBeeld3_Click(i); });
     }
+    connect(Label1, &Control::clicked, this, &frmPlonkies::Label1_Click);
+    connect(Label2, &Control::clicked, this, &frmPlonkies::Label2_Click);
     connect(cmdOpnieuw, &QPushButton::clicked, this, &frmPlonkies::cmdOpnieuw_Click);
     connect(imgInstellen, &Control::clicked, this, &frmPlonkies::imgInstellen_Click);
     connect(cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
