@@ -85,8 +85,10 @@ void Speech::stop()
 
 QString Speech::mended(const QString &text)
 {
-    if (!m_tableRead)
-        readTable();
+    // Tests give each fixture a program directory of its own.
+    const QString path = Directories::programPath(QStringLiteral("\\Data\\Uitspraak.txt"));
+    if (path != m_tablePath)
+        readTable(path);
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
     QString out;
     qsizetype done = 0;
@@ -98,20 +100,12 @@ QString Speech::mended(const QString &text)
     return out + text.mid(done);
 }
 
-void Speech::setTablePath(const QString &path)
-{
-    m_tablePath = path;
-    m_tableRead = false;
-}
-
 // Lines "word|what the voice gets": a spelling it says right, or espeak-ng
 // phonemes in [[ ]]. Empty lines and lines starting with '#' are skipped.
-void Speech::readTable()
+void Speech::readTable(const QString &path)
 {
-    m_tableRead = true;
+    m_tablePath = path;
     m_table.clear();
-    const QString path = m_tablePath.isEmpty() ? Directories::programPath(QStringLiteral("\\Data\\Uitspraak.txt"))
-                                               : m_tablePath;
     QByteArray bytes;
     QString error;
     if (!readDataFile(path, TableLimit, &bytes, &error)) {

@@ -28,8 +28,6 @@ public:
 
     // The text as the engine gets it: the table's words replaced.
     QString mended(const QString &text);
-    // For tests and benchmarks: the table lies elsewhere, read again.
-    void setTablePath(const QString &path);
 
 signals:
     // Every speak call, heard or not, with the text the engine gets: what
@@ -38,11 +36,10 @@ signals:
 
 private:
     Speech() = default;
-    void readTable();
+    void readTable(const QString &path);
 
     bool m_tried = false;
-    bool m_tableRead = false;
-    QString m_tablePath;
+    QString m_tablePath; // the table read last
     QHash<QString, QString> m_table;
     void (*m_say)(const char *, int, const char *) = nullptr;
     void (*m_stop)() = nullptr;
