@@ -33,7 +33,8 @@ private slots:
     void rightDropSaysTheNameAfterTheBlip();
     void fourthDropKeepsBlipNameAndEndingSound();
     void silentWithTheSoundsOff();
-    void closingTheSettingsCutsTheSpeech();
+    void newRoundCutsTheSpeech_data();
+    void newRoundCutsTheSpeech();
 
 private:
     qint64 mark() const { return QFileInfo(m_output).size(); }
@@ -167,18 +168,28 @@ void SpeechAudioTest::silentWithTheSoundsOff()
     QCOMPARE(heardSince(before, 1.0).peak, 0);
 }
 
-void SpeechAudioTest::closingTheSettingsCutsTheSpeech()
+void SpeechAudioTest::newRoundCutsTheSpeech_data()
 {
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("Sluiten") << true;
+    QTest::newRow("Nog eens ?") << false;
+}
+
+void SpeechAudioTest::newRoundCutsTheSpeech()
+{
+    QFETCH(bool, settings);
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
     w.imgInstellen_Click();
+    w.cmdOpnieuw->show();
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label2));
     const qint64 speaking = mark();
     QVERIFY(heardSince(speaking, 0.5).peak > Loud);
 
-    QTest::mouseClick(w.cmdInstellen, Qt::LeftButton);
-    QVERIFY(!w.fraInstellen->isVisible());
+    QTest::mouseClick(settings ? w.cmdInstellen : w.cmdOpnieuw, Qt::LeftButton);
+    QCOMPARE(w.fraInstellen->isVisible(), !settings);
+    QVERIFY(!w.cmdOpnieuw->isVisible());
     // The instruction takes seconds; after the click, one buffer at most is left.
     const qint64 cut = mark() + qint64(0.1 * m_rate) * m_frameBytes;
     QCOMPARE(heardSince(cut, 1.0).peak, 0);
