@@ -39,7 +39,6 @@ Voice *voice = nullptr;
 // chunk out of the slot plays it, so it plays exactly once.
 std::atomic<Mix_Chunk *> speechAfterEffect{nullptr};
 std::atomic<Mix_Chunk *> effectAfterSpeech{nullptr};
-std::atomic<long long> speechStarts{0};
 
 int collectSamples(short *wav, int count, espeak_EVENT *)
 {
@@ -99,8 +98,8 @@ Mix_Chunk *spokenChunk(const char *text)
 
 void playOn(int channel, Mix_Chunk *chunk)
 {
-    if (chunk && Mix_PlayChannel(channel, chunk, 0) == channel && channel == SpeechChannel)
-        speechStarts.fetch_add(1);
+    if (chunk)
+        Mix_PlayChannel(channel, chunk, 0);
 }
 
 // Runs on the audio thread (or inside a halt call): starts what waited for
@@ -181,12 +180,6 @@ __attribute__((visibility("default"))) void plonkies_speech_stop()
 {
     if (voice)
         cutSpeech();
-}
-
-// How many times speech has started playing: lets a benchmark wait for it.
-__attribute__((visibility("default"))) long long plonkies_speech_started()
-{
-    return speechStarts.load();
 }
 
 __attribute__((visibility("default"))) void plonkies_speech_close()
