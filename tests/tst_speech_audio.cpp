@@ -1,5 +1,6 @@
 // What the child hears: SDL's disk driver writes the mixed output to a file,
-// and the samples after each move are read back.
+// and the samples after each move are read back. No music host is made here,
+// so no tune plays.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
