@@ -1,7 +1,8 @@
 // The game's audio, loaded at run time so that SDL2_mixer and the libraries
 // it pulls in are not paid for before the intro window shows.
+#include "Effects.h"
+
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <map>
 #include <string>
@@ -26,6 +27,22 @@ struct Device
 };
 Device device;
 } // namespace
+
+Mix_Chunk *loadedEffect(const char *path, const void *bytes, int size)
+{
+    if (!device.open)
+        return nullptr;
+    const auto found = device.effects.find(path);
+    if (found != device.effects.end())
+        return found->second;
+    if (!bytes)
+        return nullptr;
+    // A broken file stays silent and is tried again next time.
+    Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1);
+    if (chunk)
+        device.effects[path] = chunk;
+    return chunk;
+}
 
 extern "C" {
 
@@ -54,19 +71,21 @@ __attribute__((visibility("default"))) const char *plonkies_audio_error()
 }
 
 // The toolkit reads the file (an ordinary file under its size limit) and hands
-// over the bytes; path only names the effect for the cache. Starts the effect
-// and returns 1, or returns 0 when the bytes are no sound SDL can play.
+// over the bytes; path names the effect for the cache. 1 when the effect is
+// ready, 0 when the bytes are no sound SDL can play.
+__attribute__((visibility("default"))) int plonkies_audio_load_effect(const char *path, const void *bytes, int size)
+{
+    return loadedEffect(path, bytes, size) ? 1 : 0;
+}
+
+// Starts the effect and returns 1, or returns 0 as the load does.
 __attribute__((visibility("default"))) int plonkies_audio_play_effect(const char *path, const void *bytes,
                                                                       int size)
 {
-    if (!device.open)
-        return 0;
-    Mix_Chunk *&chunk = device.effects[path];
-    if (!chunk) // a broken file stays silent and is tried again next time
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1);
+    Mix_Chunk *chunk = loadedEffect(path, bytes, size);
     if (!chunk)
         return 0;
-    Mix_PlayChannel(0, chunk, 0); // one channel: a new effect cuts the one playing
+    Mix_PlayChannel(EffectChannel, chunk, 0); // one channel: a new effect cuts the one playing
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "toolkit/Label.h"
 #include "toolkit/Shape.h"
 #include "toolkit/SoundEffects.h"
+#include "toolkit/Speech.h"
 
 using namespace toolkit;
 
@@ -56,21 +57,29 @@ void frmPlonkies::placeCard(int j, const Picture &picture)
     for (const QString &flag : txtBeeld1)
         total += flag.toDouble();
     txtTotaal = QString::number(total);
-    if (chkGeluid->isChecked())
+    // The card's name follows the blip; at the fourth target the ending sound
+    // follows the name, so neither cuts the other off.
+    const bool complete = txtTotaal.toDouble() == 4;
+    if (chkGeluid->isChecked()) {
         SoundEffects::instance().play(Directories::programPath(QStringLiteral("\\Geluid\\blip.wav")));
-    if (txtTotaal.toDouble() == 4) {
+        if (!complete)
+            Speech::instance().sayAfterEffect(lblBeeld2[j]->caption());
+    }
+    if (complete) {
         lblTotaal->setCaption(QStringLiteral("goed zo !"));
         imgGoed->show();
         cmdOpnieuw->show();
         // The keyboard goes straight on to the next exercise.
         cmdOpnieuw->setFocus(Qt::OtherFocusReason);
         if (chkGeluid->isChecked())
-            SoundEffects::instance().play(Directories::programPath(QStringLiteral("\\Geluid\\goed.wav")));
+            Speech::instance().sayAfterEffect(lblBeeld2[j]->caption(),
+                                              Directories::programPath(QStringLiteral("\\Geluid\\goed.wav")));
     }
 }
 
 void frmPlonkies::cmdOpnieuw_Click()
 {
+    Speech::instance().stop();
     Form_Load();
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/Shape.h"
+#include "toolkit/Speech.h"
 
 #include <utility>
 
@@ -194,5 +195,6 @@ void frmPlonkies::cmdInstellen_Click()
 {
     fraInstellen->hide();
     fraInstellen2->hide();
+    Speech::instance().stop();
     Form_Load();
 }

@@ -2,6 +2,7 @@
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
+#include "toolkit/Label.h"
 #include "toolkit/Timer.h"
 
 #include <QCloseEvent>
@@ -40,7 +41,11 @@ void frmPlonkies::connectHandlers()
         connect(imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
         connect(imgBeeld2[i], &Control::dragDropped, this, [this, i] { imgBeeld2_DragDrop(i); });
         connect(imgBeeld2[i], &Control::clicked, this, [this, i] { imgBeeld2_Click(i); });
+        connect(imgBeeld3[i], &Control::clicked, this, [this, i] { imgBeeld3_Click(i); });
     }
+    connect(Label1, &Control::clicked, this, &frmPlonkies::Label1_Click);
+    connect(Label2, &Control::clicked, this, &frmPlonkies::Label2_Click);
+    connect(this, &frmPlonkies::cardPickedUp, this, &frmPlonkies::sayPickedCard);
     connect(m_drag, &DragController::tapped, this, [this](Control *source) {
         for (int i = 0; i < 4; ++i) {
             if (source == imgBeeld1[i])

@@ -61,6 +61,13 @@ public:
     void imgMuziek2_Click();
     void optMuziek_Click(int i);
     void cmdMuziekKeuze_Click();
+    // What the voice says, for children who can't read yet.
+    void Label1_Click();
+    void Label2_Click();
+    void imgBeeld3_Click(int j);
+    void sayInstruction();
+    // A card picked up by a tap or a key says its name.
+    void sayPickedCard(int i);
 
     // The marquee title and the watching eyes.
     void tmrTitel_Timer();

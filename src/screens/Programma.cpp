@@ -6,6 +6,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
 #include "toolkit/SoundEffects.h"
+#include "toolkit/Speech.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ void Programma::prepareAudio()
 {
     toolkit::SoundEffects::instance().open();
     toolkit::MediaPlayer::prepare();
+    toolkit::Speech::instance().open();
 }
 
 void Programma::startMusicHost()

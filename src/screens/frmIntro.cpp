@@ -112,5 +112,6 @@ void frmIntro::Timer1_Timer()
     m_programma.Naam = askText(hoofdvenster, NaamTitel, NaamVraag);
     if (m_programma.Naam.isEmpty())
         m_programma.Naam = QStringLiteral("plonkie");
+    hoofdvenster->sayInstruction();
     closeForm();
 }

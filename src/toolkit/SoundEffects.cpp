@@ -21,23 +21,34 @@ bool SoundEffects::open()
     AudioLibrary &audio = AudioLibrary::instance();
     if (!audio.open())
         return false;
-    m_play = reinterpret_cast<int (*)(const char *, const void *, int)>(
-        audio.resolve("plonkies_audio_play_effect"));
-    if (!m_play)
-        qCWarning(lcAudio).noquote() << "no sound effects: the audio module lacks plonkies_audio_play_effect";
+    m_play = reinterpret_cast<EffectFunction>(audio.resolve("plonkies_audio_play_effect"));
+    m_load = reinterpret_cast<EffectFunction>(audio.resolve("plonkies_audio_load_effect"));
+    if (!m_play || !m_load) {
+        qCWarning(lcAudio).noquote() << "no sound effects: the audio module lacks its effect functions";
+        m_play = m_load = nullptr;
+    }
     return m_play != nullptr;
 }
 
 void SoundEffects::play(const QString &path)
 {
     emit playRequested(path);
-    if (!open())
-        return;
+    if (open())
+        send(m_play, path);
+}
+
+bool SoundEffects::load(const QString &path)
+{
+    return open() && send(m_load, path);
+}
+
+bool SoundEffects::send(EffectFunction function, const QString &path)
+{
     QByteArray bytes;
     QString reason;
     if (readDataFile(path, limits::SoundEffect, &bytes, &reason)
-        && m_play(QFile::encodeName(path).constData(), bytes.constData(), int(bytes.size()))) {
-        return;
+        && function(QFile::encodeName(path).constData(), bytes.constData(), int(bytes.size()))) {
+        return true;
     }
     if (reason.isEmpty())
         reason = AudioLibrary::instance().lastError();
@@ -46,6 +57,7 @@ void SoundEffects::play(const QString &path)
         m_warned.insert(path + reason);
         qCWarning(lcAudio).noquote() << QStringLiteral("no sound from %1: %2").arg(path, reason);
     }
+    return false;
 }
 
 } // namespace toolkit

@@ -20,6 +20,9 @@ public:
     // Starts the wave file and returns at once; cuts the effect still playing.
     // A file that is not an ordinary file, or is too large, stays silent.
     void play(const QString &path);
+    // Reads and readies the wave file without playing it, for the module to
+    // play later on its own (after speech); false when it stays silent.
+    bool load(const QString &path);
 
 signals:
     // Every play call, heard or not: what tests check.
@@ -28,8 +31,12 @@ signals:
 private:
     SoundEffects() = default;
 
+    using EffectFunction = int (*)(const char *path, const void *bytes, int size);
+    bool send(EffectFunction function, const QString &path);
+
     bool m_tried = false;
-    int (*m_play)(const char *, const void *, int) = nullptr;
+    EffectFunction m_play = nullptr;
+    EffectFunction m_load = nullptr;
     QSet<QString> m_warned;
 };
 

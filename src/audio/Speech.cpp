@@ -1,0 +1,200 @@
+// The Dutch voice: espeak-ng synthesises into memory, SDL converts that to the
+// device's format, and the mixer plays it on a channel of its own, so it mixes
+// with the effects and the music and needs no speech daemon. Each text is
+// synthesised once and kept.
+//
+// A name follows the blip and the ending sound follows the name on the audio
+// thread, when the channel before it finishes, so nothing guesses lengths and
+// nothing is cut off.
+#include "Effects.h"
+
+#include <SDL.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SpeechChannel = 1;
+
+struct Spoken
+{
+    std::vector<Uint8> samples; // in the device's format
+    Mix_Chunk *chunk = nullptr;
+};
+
+struct Voice
+{
+    int rate = 0;
+    std::vector<short> synthesised;
+    std::map<std::string, Spoken> spoken;
+};
+
+Voice *voice = nullptr;
+// Handed between the game's thread and the audio thread: whoever takes the
+// chunk out of the slot plays it, so it plays exactly once.
+std::atomic<Mix_Chunk *> speechAfterEffect{nullptr};
+std::atomic<Mix_Chunk *> effectAfterSpeech{nullptr};
+
+int collectSamples(short *wav, int count, espeak_EVENT *)
+{
+    if (wav && count > 0)
+        voice->synthesised.insert(voice->synthesised.end(), wav, wav + count);
+    return 0;
+}
+
+// espeak-ng's 16-bit mono at its own rate, converted to what the device plays.
+bool convertToDevice(const std::vector<short> &mono, int rate, std::vector<Uint8> *out)
+{
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channels))
+        return false;
+    SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, format, Uint8(channels), frequency);
+    if (!stream)
+        return false;
+    bool ok = SDL_AudioStreamPut(stream, mono.data(), int(mono.size() * sizeof(short))) == 0
+              && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        out->resize(size_t(SDL_AudioStreamAvailable(stream)));
+        const int got = SDL_AudioStreamGet(stream, out->data(), int(out->size()));
+        ok = got >= 0;
+        out->resize(ok ? size_t(got) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    return ok && !out->empty();
+}
+
+// The voice begins with a pause of its own; without it the name comes sooner.
+void dropLeadingSilence(std::vector<short> *mono)
+{
+    size_t first = 0;
+    while (first < mono->size() && std::abs((*mono)[first]) < 64)
+        ++first;
+    mono->erase(mono->begin(), mono->begin() + long(first));
+}
+
+Mix_Chunk *spokenChunk(const char *text)
+{
+    Spoken &entry = voice->spoken[text];
+    if (entry.chunk)
+        return entry.chunk;
+    voice->synthesised.clear();
+    const size_t size = std::string(text).size() + 1;
+    if (espeak_Synth(text, size, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) != EE_OK
+        || espeak_Synchronize() != EE_OK)
+        return nullptr;
+    dropLeadingSilence(&voice->synthesised);
+    if (!convertToDevice(voice->synthesised, voice->rate, &entry.samples))
+        return nullptr;
+    entry.chunk = Mix_QuickLoad_RAW(entry.samples.data(), Uint32(entry.samples.size()));
+    return entry.chunk;
+}
+
+void playOn(int channel, Mix_Chunk *chunk)
+{
+    if (chunk)
+        Mix_PlayChannel(channel, chunk, 0);
+}
+
+// Runs on the audio thread (or inside a halt call): starts what waited for
+// this channel.
+void channelFinished(int channel)
+{
+    if (channel == EffectChannel)
+        playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
+    else if (channel == SpeechChannel)
+        playOn(EffectChannel, effectAfterSpeech.exchange(nullptr));
+}
+
+void cutSpeech()
+{
+    speechAfterEffect.store(nullptr);
+    effectAfterSpeech.store(nullptr);
+    Mix_HaltChannel(SpeechChannel);
+}
+
+} // namespace
+
+extern "C" {
+
+// Needs the device open (plonkies_audio_open). 1 when the voice can speak.
+__attribute__((visibility("default"))) int plonkies_speech_open(const char *voiceName)
+{
+    if (voice)
+        return 1;
+    if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
+        return 0;
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    if (rate <= 0)
+        return 0;
+    if (espeak_SetVoiceByName(voiceName) != EE_OK) {
+        espeak_Terminate();
+        return 0;
+    }
+    espeak_SetSynthCallback(collectSamples);
+    voice = new Voice;
+    voice->rate = rate;
+    if (Mix_AllocateChannels(-1) <= SpeechChannel)
+        Mix_AllocateChannels(SpeechChannel + 1);
+    Mix_ChannelFinished(channelFinished);
+    return 1;
+}
+
+// Cuts the speech still going and says the text; with afterEffect set, waits
+// for the effect now playing to end. A thenEffect (a wave file, or null)
+// follows the speech. Text within [[ ]] is phonemes.
+__attribute__((visibility("default"))) void plonkies_speech_say(const char *text, int afterEffect,
+                                                                const char *thenEffect)
+{
+    if (!voice)
+        return;
+    cutSpeech();
+    Mix_Chunk *then = thenEffect ? loadedEffect(thenEffect, nullptr, 0) : nullptr;
+    Mix_Chunk *chunk = spokenChunk(text);
+    if (!chunk) {
+        if (then)
+            Mix_PlayChannel(EffectChannel, then, 0);
+        return;
+    }
+    // Both are in their slots before anything can start the speech, so the
+    // effect after it can't be missed.
+    effectAfterSpeech.store(then);
+    if (!afterEffect) {
+        playOn(SpeechChannel, chunk);
+        return;
+    }
+    // The mixer marks the channel idle before it reports the end, so if it
+    // still plays here, the report comes later and finds the chunk waiting.
+    speechAfterEffect.store(chunk);
+    if (!Mix_Playing(EffectChannel))
+        playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
+}
+
+__attribute__((visibility("default"))) void plonkies_speech_stop()
+{
+    if (voice)
+        cutSpeech();
+}
+
+__attribute__((visibility("default"))) void plonkies_speech_close()
+{
+    if (!voice)
+        return;
+    if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
+        Mix_ChannelFinished(nullptr);
+        cutSpeech();
+    }
+    for (auto &entry : voice->spoken)
+        Mix_FreeChunk(entry.second.chunk);
+    delete voice;
+    voice = nullptr;
+    espeak_Terminate();
+}
+
+} // extern "C"

@@ -1,0 +1,133 @@
+#include "toolkit/Speech.h"
+#include "toolkit/AudioLibrary.h"
+#include "toolkit/Directories.h"
+#include "toolkit/Logging.h"
+#include "toolkit/SafeFile.h"
+#include "toolkit/SoundEffects.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace toolkit {
+
+namespace {
+constexpr qint64 TableLimit = 64 * 1024;
+constexpr char VoiceName[] = "nl";
+} // namespace
+
+Speech &Speech::instance()
+{
+    static Speech speech;
+    return speech;
+}
+
+Speech::~Speech()
+{
+    if (m_close)
+        m_close();
+}
+
+bool Speech::open()
+{
+    if (m_tried)
+        return m_say != nullptr;
+    m_tried = true;
+    AudioLibrary &audio = AudioLibrary::instance();
+    if (!audio.open())
+        return false; // the library has told why
+    auto openVoice = reinterpret_cast<int (*)(const char *)>(audio.resolve("plonkies_speech_open"));
+    auto say = reinterpret_cast<void (*)(const char *, int, const char *)>(audio.resolve("plonkies_speech_say"));
+    auto stop = reinterpret_cast<void (*)()>(audio.resolve("plonkies_speech_stop"));
+    auto close = reinterpret_cast<void (*)()>(audio.resolve("plonkies_speech_close"));
+    if (!openVoice || !say || !stop || !close) {
+        qCWarning(lcAudio) << "No voice: the audio module has no speech";
+        return false;
+    }
+    if (!openVoice(VoiceName)) {
+        qCWarning(lcAudio) << "No voice: espeak-ng has no Dutch voice" << VoiceName << "here";
+        return false;
+    }
+    m_say = say;
+    m_stop = stop;
+    m_close = close;
+    return true;
+}
+
+void Speech::say(const QString &text)
+{
+    const QString engineText = mended(text);
+    emit speakRequested(text, engineText);
+    if (open())
+        m_say(engineText.toUtf8().constData(), 0, nullptr);
+}
+
+void Speech::sayAfterEffect(const QString &text, const QString &thenEffect)
+{
+    const QString engineText = mended(text);
+    emit speakRequested(text, engineText);
+    if (!open()) {
+        if (!thenEffect.isEmpty())
+            SoundEffects::instance().play(thenEffect);
+        return;
+    }
+    // The module plays it, but it is a play request all the same.
+    if (!thenEffect.isEmpty()) {
+        emit SoundEffects::instance().playRequested(thenEffect);
+        SoundEffects::instance().load(thenEffect);
+    }
+    m_say(engineText.toUtf8().constData(), 1,
+          thenEffect.isEmpty() ? nullptr : QFile::encodeName(thenEffect).constData());
+}
+
+void Speech::stop()
+{
+    if (m_stop)
+        m_stop();
+}
+
+QString Speech::mended(const QString &text)
+{
+    // Tests give each fixture a program directory of its own.
+    const QString path = Directories::programPath(QStringLiteral("\\Data\\Uitspraak.txt"));
+    if (path != m_tablePath)
+        readTable(path);
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"));
+    QString out;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &m : word.globalMatch(text)) {
+        out += text.mid(done, m.capturedStart() - done);
+        out += m_table.value(m.captured().toLower(), m.captured());
+        done = m.capturedEnd();
+    }
+    return out + text.mid(done);
+}
+
+// Lines "word|what the voice gets": a spelling it says right, or espeak-ng
+// phonemes in [[ ]]. Empty lines and lines starting with '#' are skipped.
+void Speech::readTable(const QString &path)
+{
+    m_tablePath = path;
+    m_table.clear();
+    QByteArray bytes;
+    QString error;
+    if (!readDataFile(path, TableLimit, &bytes, &error)) {
+        qCWarning(lcAudio) << "Pronunciation table" << path << "not read:" << error;
+        return;
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        const QString key = line.left(bar).trimmed().toLower();
+        const QString value = bar < 0 ? QString() : line.mid(bar + 1).trimmed();
+        if (key.isEmpty() || value.isEmpty() || key.contains(QLatin1Char(' '))) {
+            qCWarning(lcAudio) << "Pronunciation table" << path << "skips the line" << line;
+            continue;
+        }
+        m_table.insert(key, value);
+    }
+}
+
+} // namespace toolkit

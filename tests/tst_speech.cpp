@@ -1,0 +1,231 @@
+// What the voice is asked to say, and when: at the speak call of the toolkit.
+#include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "screens/Programma.h"
+#include "screens/frmIntro.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/Shape.h"
+#include "toolkit/SoundEffects.h"
+#include "toolkit/Speech.h"
+
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QtTest>
+
+namespace {
+const QString Instruction = QStringLiteral(
+    "Sleep de beeldjes uit het GELE vak naar het RODE bolletje onder het beeldje dat erbij past.");
+
+QStringList spokenTexts(const QSignalSpy &spy)
+{
+    QStringList texts;
+    for (const QList<QVariant> &call : spy)
+        texts << call.at(0).toString();
+    return texts;
+}
+} // namespace
+
+class SpeechTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void instructionAfterTheNamePrompt();
+    void clicksThatSpeak_data();
+    void clicksThatSpeak();
+    void rightDropsSayTheCardsName();
+    void pickingUpSaysTheCardsName_data();
+    void pickingUpSaysTheCardsName();
+    void silentWithTheSoundsOff();
+    void tableMendsWords_data();
+    void tableMendsWords();
+    void brokenTableSpeaksUnmended();
+};
+
+void SpeechTest::instructionAfterTheNamePrompt()
+{
+    BoardFixture fixture;
+    Programma programma;
+    frmIntro intro(programma);
+    intro.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&intro));
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+    bool spokenBeforeTheAnswer = true;
+    QTimer::singleShot(0, [&] {
+        spokenBeforeTheAnswer = !spoken.isEmpty();
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    intro.Timer1_Timer();
+
+    QVERIFY(!spokenBeforeTheAnswer);
+    QCOMPARE(spokenTexts(spoken), QStringList{Instruction});
+    QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void SpeechTest::clicksThatSpeak_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("first line of the instruction") << "Label1";
+    QTest::newRow("second line of the instruction") << "Label2";
+    QTest::newRow("partner picture 0") << "imgBeeld3 0";
+    QTest::newRow("partner picture 3") << "imgBeeld3 3";
+}
+
+void SpeechTest::clicksThatSpeak()
+{
+    QFETCH(QString, what);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+    QWidget *control = what == "Label1" ? static_cast<QWidget *>(w.Label1)
+                       : what == "Label2" ? static_cast<QWidget *>(w.Label2)
+                                          : w.imgBeeld3[what.right(1).toInt()];
+    const QString expected = what.startsWith("Label") ? Instruction
+                                                      : w.lblBeeld3[what.right(1).toInt()]->caption();
+
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, control));
+
+    QCOMPARE(spokenTexts(spoken), QStringList{expected});
+    // A press that leaves the control before the release is no click.
+    spoken.clear();
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, control));
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld2[0]));
+    QVERIFY(spoken.isEmpty());
+}
+
+void SpeechTest::rightDropsSayTheCardsName()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+    QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
+
+    dragCardTo(w, 0, centreIn(w, w.shpPunt[(matchingTarget(w, 0) + 1) % 4]));
+    QVERIFY(spoken.isEmpty()); // a refused drop says nothing
+    completeExercise(w);
+
+    QStringList names;
+    for (int i = 0; i < 4; ++i)
+        names << w.BronNaam[i];
+    QCOMPARE(spokenTexts(spoken), names);
+    // Blip, blip, blip, then the fourth blip and the ending sound that waits for the name.
+    QCOMPARE(played.size(), 5);
+    QVERIFY(played.at(3).at(0).toString().endsWith("/Geluid/blip.wav"));
+    QVERIFY(played.at(4).at(0).toString().endsWith("/Geluid/goed.wav"));
+}
+
+void SpeechTest::pickingUpSaysTheCardsName_data()
+{
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("tap") << false;
+    QTest::newRow("keys") << true;
+}
+
+void SpeechTest::pickingUpSaysTheCardsName()
+{
+    QFETCH(bool, byKeys);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+    if (byKeys) {
+        for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space})
+            QTest::keyClick(w.windowHandle(), Qt::Key(key));
+    } else {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[2]));
+    }
+
+    QCOMPARE(w.pickedCard(), 2);
+    QCOMPARE(spokenTexts(spoken), QStringList{w.BronNaam[2]});
+    // Sounds off: picked up in silence.
+    spoken.clear();
+    w.chkGeluid->setChecked(false);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[1]));
+    QCOMPARE(w.pickedCard(), 1);
+    QVERIFY(spoken.isEmpty());
+}
+
+void SpeechTest::silentWithTheSoundsOff()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+    w.chkGeluid->setChecked(false);
+
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label1));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld3[1]));
+    completeExercise(w);
+    w.sayInstruction();
+    QVERIFY(spoken.isEmpty());
+
+    // Ticking it again speaks at the next click.
+    w.chkGeluid->setChecked(true);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label2));
+    QCOMPARE(spokenTexts(spoken), QStringList{Instruction});
+}
+
+void SpeechTest::tableMendsWords_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("engineText");
+
+    QTest::newRow("a name from the pairs file")
+        << QByteArray("# comment\nzonnebloem|[[z'On@bl,um]]\n") << "zonnebloem" << "[[z'On@bl,um]]";
+    QTest::newRow("capitals in the text, a word inside a sentence")
+        << QByteArray("gele|[[Q'e:l@]]\r\n") << "uit het GELE vak" << "uit het [[Q'e:l@]] vak";
+    QTest::newRow("capitals in the table, a respelling")
+        << QByteArray("Rails | reels\n") << "rails" << "reels";
+    QTest::newRow("only whole words") << QByteArray("kip|[[k'Ip]]\n") << "moederkip kip" << "moederkip [[k'Ip]]";
+    QTest::newRow("bad lines skipped")
+        << QByteArray("kip\n|[[x]]\ntwee woorden|x\nei|[[_!'EI]]\n") << "kip ei" << "kip [[_!'EI]]";
+}
+
+void SpeechTest::tableMendsWords()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(QString, text);
+    QFETCH(QString, engineText);
+    // Every card carries the text as its name.
+    QStringList lines = BoardFixture::standardLines();
+    for (int n = 1; n <= lines.size(); ++n)
+        lines[n - 1].replace(QStringLiteral("|a%1|b%1|").arg(n), "|" + text + "|" + text + "|");
+    BoardFixture fixture(lines);
+    writeFile(fixture.dir() + "/Data/Uitspraak.txt", table);
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+    QCOMPARE(w.BronNaam[0], text);
+    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+
+    QCOMPARE(spoken.size(), 1);
+    QCOMPARE(spoken.at(0).at(0).toString(), text);
+    QCOMPARE(spoken.at(0).at(1).toString(), engineText);
+}
+
+void SpeechTest::brokenTableSpeaksUnmended()
+{
+    BoardFixture fixture;
+    QDir(fixture.dir()).mkpath("Data/Uitspraak.txt"); // a folder where the table should be
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label1));
+
+    QCOMPARE(spoken.size(), 1);
+    QCOMPARE(spoken.at(0).at(1).toString(), Instruction);
+    QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+QTEST_MAIN(SpeechTest)
+#include "tst_speech.moc"

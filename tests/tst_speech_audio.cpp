@@ -1,0 +1,200 @@
+// What the child hears: SDL's disk driver writes the mixed output to a file,
+// and the samples after each move are read back. No music host is made here,
+// so no tune plays.
+#include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/Frame.h"
+#include "toolkit/Label.h"
+#include "toolkit/Shape.h"
+#include "toolkit/SoundEffects.h"
+#include "toolkit/Speech.h"
+
+#include <QCheckBox>
+#include <QtTest>
+#include <SDL_mixer.h>
+
+namespace {
+// Loud: above about -36 dBFS, so dither or a faint tail counts as quiet.
+constexpr int Loud = 500;
+
+// The stretch from the first loud frame to the last, and the loudest sample.
+struct Heard
+{
+    double seconds = 0;
+    int peak = 0;
+};
+} // namespace
+
+class SpeechAudioTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void rightDropSaysTheNameAfterTheBlip();
+    void fourthDropKeepsBlipNameAndEndingSound();
+    void silentWithTheSoundsOff();
+    void newRoundCutsTheSpeech_data();
+    void newRoundCutsTheSpeech();
+
+private:
+    qint64 mark() const { return QFileInfo(m_output).size(); }
+    // Waits until the driver has written the given time after the mark.
+    QByteArray recordedSince(qint64 mark, double seconds) const;
+    Heard heard(const QByteArray &recorded, qint64 from = 0, qint64 to = -1) const;
+    Heard heardSince(qint64 mark, double seconds) const { return heard(recordedSince(mark, seconds)); }
+
+    QTemporaryDir m_dir;
+    QString m_output;
+    int m_frameBytes = 4;
+    int m_rate = 44100;
+    double m_blipSeconds = 0;
+    QByteArray m_goed; // as the mixer plays it
+};
+
+void SpeechAudioTest::initTestCase()
+{
+    m_output = m_dir.filePath("mixed.raw");
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_output));
+    if (!toolkit::SoundEffects::instance().open())
+        QSKIP("SDL's disk audio driver does not open here");
+    if (!toolkit::Speech::instance().open())
+        QSKIP("espeak-ng has no Dutch voice here");
+    Uint16 format = 0;
+    int channels = 0;
+    QVERIFY(Mix_QuerySpec(&m_rate, &format, &channels));
+    QCOMPARE(format, Uint16(AUDIO_S16SYS));
+    m_frameBytes = 2 * channels;
+    SDL_AudioSpec spec;
+    Uint8 *buffer = nullptr;
+    Uint32 length = 0;
+    QVERIFY(SDL_LoadWAV((QCoreApplication::applicationDirPath() + "/Geluid/blip.wav").toUtf8().constData(), &spec,
+                        &buffer, &length));
+    m_blipSeconds = double(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels) / spec.freq;
+    SDL_FreeWAV(buffer);
+    Mix_Chunk *goed = Mix_LoadWAV((QCoreApplication::applicationDirPath() + "/Geluid/goed.wav").toUtf8().constData());
+    QVERIFY(goed);
+    m_goed = QByteArray(reinterpret_cast<const char *>(goed->abuf), int(goed->alen));
+    Mix_FreeChunk(goed);
+}
+
+QByteArray SpeechAudioTest::recordedSince(qint64 mark, double seconds) const
+{
+    const qint64 wanted = mark + qint64(seconds * m_rate) * m_frameBytes;
+    QFile file(m_output);
+    if (!QTest::qWaitFor([&] { return QFileInfo(m_output).size() >= wanted; }, int(seconds * 1000) + 3000)
+        || !file.open(QIODevice::ReadOnly) || !file.seek(mark)) {
+        qWarning("the disk driver wrote too little");
+        return {};
+    }
+    return file.read(wanted - mark);
+}
+
+Heard SpeechAudioTest::heard(const QByteArray &recorded, qint64 from, qint64 to) const
+{
+    const QByteArray bytes = recorded.mid(from, to < 0 ? -1 : to - from);
+    const auto *samples = reinterpret_cast<const qint16 *>(bytes.constData());
+    const qint64 count = bytes.size() / 2;
+    const int channels = m_frameBytes / 2;
+    qint64 first = -1;
+    qint64 last = -1;
+    Heard heard;
+    for (qint64 i = 0; i < count; ++i) {
+        const int level = std::abs(int(samples[i]));
+        heard.peak = std::max(heard.peak, level);
+        if (level > Loud) {
+            if (first < 0)
+                first = i / channels;
+            last = i / channels;
+        }
+    }
+    if (first >= 0)
+        heard.seconds = double(last - first + 1) / m_rate;
+    return heard;
+}
+
+void SpeechAudioTest::rightDropSaysTheNameAfterTheBlip()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    const qint64 before = mark();
+    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+
+    const Heard heard = heardSince(before, 1.5);
+    qInfo("blip %.2f s; blip and name heard for %.2f s", m_blipSeconds, heard.seconds);
+    QVERIFY(heard.seconds > m_blipSeconds + 0.2);
+}
+
+void SpeechAudioTest::fourthDropKeepsBlipNameAndEndingSound()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    for (int i = 0; i < 3; ++i)
+        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
+    QTest::qWait(1200); // the third name ends
+    const qint64 before = mark();
+    dragCardTo(w, 3, centreIn(w, w.shpPunt[matchingTarget(w, 3)]));
+    QVERIFY(w.cmdOpnieuw->isVisible());
+
+    // The ending sound is heard whole, and before it the blip and the name.
+    const QByteArray recorded = recordedSince(before, 3.0);
+    qsizetype lead = 0;
+    while (lead < m_goed.size() && m_goed.at(lead) == 0)
+        ++lead;
+    const qsizetype found = recorded.indexOf(m_goed.mid(lead, 4096));
+    QVERIFY2(found >= lead, "the ending sound was not heard");
+    const qsizetype goedStart = found - lead;
+    QCOMPARE(goedStart % m_frameBytes, 0);
+    QVERIFY(recorded.mid(goedStart, m_goed.size()) == m_goed);
+    const Heard beforeEnding = heard(recorded, 0, goedStart);
+    qInfo("blip and name heard for %.2f s before the ending sound", beforeEnding.seconds);
+    QVERIFY(beforeEnding.seconds > m_blipSeconds + 0.2);
+}
+
+void SpeechAudioTest::silentWithTheSoundsOff()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    w.chkGeluid->setChecked(false);
+    QTest::qWait(1500); // whatever played before ends
+    const qint64 before = mark();
+    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label1));
+
+    QCOMPARE(w.txtTotaal, QString("1"));
+    QCOMPARE(heardSince(before, 1.0).peak, 0);
+}
+
+void SpeechAudioTest::newRoundCutsTheSpeech_data()
+{
+    QTest::addColumn<bool>("settings");
+    QTest::newRow("Sluiten") << true;
+    QTest::newRow("Nog eens ?") << false;
+}
+
+void SpeechAudioTest::newRoundCutsTheSpeech()
+{
+    QFETCH(bool, settings);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    w.imgInstellen_Click();
+    w.cmdOpnieuw->show();
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label2));
+    const qint64 speaking = mark();
+    QVERIFY(heardSince(speaking, 0.5).peak > Loud);
+
+    QTest::mouseClick(settings ? w.cmdInstellen : w.cmdOpnieuw, Qt::LeftButton);
+    QCOMPARE(w.fraInstellen->isVisible(), !settings);
+    QVERIFY(!w.cmdOpnieuw->isVisible());
+    // The instruction takes seconds; after the click, one buffer at most is left.
+    const qint64 cut = mark() + qint64(0.1 * m_rate) * m_frameBytes;
+    QCOMPARE(heardSince(cut, 1.0).peak, 0);
+}
+
+QTEST_MAIN(SpeechAudioTest)
+#include "tst_speech_audio.moc"
