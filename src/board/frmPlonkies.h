@@ -5,8 +5,10 @@
 #include "toolkit/Random.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <array>
 
+class frmGebruik;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -56,6 +58,8 @@ public:
     void imgMuziek2_Click();
     void optMuziek_Click(int i);
     void cmdMuziekKeuze_Click();
+    void imgInfo_Click();
+    void imgSluiten_Click();
 
     // The marquee title and the watching eyes.
     void tmrTitel_Timer();
@@ -63,6 +67,8 @@ public:
     void tmrOgen2_Timer();
 
     int niveau() const;
+    // The about page while it is open, else null.
+    frmGebruik *gebruik() const;
     toolkit::Random &random() { return m_random; }
     toolkit::DragController &drag() { return *m_drag; }
 
@@ -143,7 +149,8 @@ public:
     qint16 OogStap = 0;
 
 signals:
-    // The window manager's close button was pressed.
+    // The exit icon (or the window manager's close button) was pressed: the
+    // program's closing sequence takes over.
     void exitRequested();
 
 protected:
@@ -166,4 +173,5 @@ private:
     QString m_parenPath;
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
+    QPointer<frmGebruik> m_gebruik;
 };

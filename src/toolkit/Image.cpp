@@ -1,6 +1,5 @@
 #include "toolkit/Image.h"
 
-#include <QCursor>
 #include <QPainter>
 
 namespace toolkit {
@@ -25,17 +24,6 @@ void Image::setSingleBorder(bool on)
 {
     m_border = on;
     update();
-}
-
-void Image::setPointer(const Picture &cursorPicture, QPoint hotSpot)
-{
-    if (cursorPicture.isNull()) {
-        unsetCursor();
-        return;
-    }
-    const qreal dpr = devicePixelRatioF();
-    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(),
-                      hotSpot.y()));
 }
 
 QPixmap Image::dragImage()

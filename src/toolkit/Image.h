@@ -16,8 +16,6 @@ public:
     void clearPicture() { setPicture(Picture()); }
 
     void setSingleBorder(bool on);
-    // The cursor picture with its hot spot, as the pointer over this control.
-    void setPointer(const Picture &cursorPicture, QPoint hotSpot);
 
     QPixmap dragImage() override;
 
