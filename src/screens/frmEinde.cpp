@@ -9,7 +9,7 @@
 
 using namespace toolkit;
 
-// One string: the runs of spaces make the label break it into its four lines.
+// One string, runs of spaces and all; the label wraps it at its width.
 const QString frmEinde::Bedankt = QStringLiteral(
     "Vond je het de moeite waard ?                  Fijn zo !                "
     "Bedankt voor je moeite en ...          tot een volgende keer !");

@@ -27,7 +27,13 @@ constexpr qint64 AgreementLimit = 256 * 1024;
 
 Label *makeLinkLabel(QWidget *parent, double left, double top, double width, const QString &caption)
 {
-    return makeLabel(parent, left, top, width, 375, LinkBlue, 12, Qt::AlignLeft, caption);
+    Label *label = makeLabel(parent, left, top, width, 375, LinkBlue, 12, Qt::AlignLeft, caption);
+    // The addresses are build settings: a longer one widens its label rather
+    // than being cut off.
+    const int textWidth = label->fontMetrics().horizontalAdvance(caption);
+    if (textWidth > label->width())
+        label->resize(textWidth, label->height());
+    return label;
 }
 } // namespace
 
