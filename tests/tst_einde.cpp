@@ -1,11 +1,13 @@
 // The exit icon's closing sequence, the end screen, and the end of the program.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/MediaPlayer.h"
 #include "toolkit/ProgramEnd.h"
 #include "toolkit/Timer.h"
 
@@ -197,13 +199,20 @@ void EindeTest::endPictureMissingOrBroken()
 void EindeTest::timerEndsTheProgramWhateverTheChildDoes()
 {
     BoardFixture fixture;
-    Programma programma;
-    frmPlonkies *w = openMainWindow(programma, fixture);
+    for (const QString &tune : QDir(QCoreApplication::applicationDirPath() + "/Geluid").entryList({"*.mid"}))
+        QFile::copy(QCoreApplication::applicationDirPath() + "/Geluid/" + tune, fixture.dir() + "/Geluid/" + tune);
+    auto programma = std::make_unique<Programma>();
+    programma->startMusicHost();
+    toolkit::MediaPlayer *player = programma->muziek()->MediaPlayer1;
+    QCOMPARE(player->playState(), int(toolkit::MediaPlayer::Playing));
+    frmPlonkies *w = openMainWindow(*programma, fixture);
     QElapsedTimer clock;
     clock.start();
     QTest::mouseClick(w->imgSluiten, Qt::LeftButton);
-    frmEinde *einde = programma.einde();
+    frmEinde *einde = programma->einde();
     QCOMPARE(einde->Timer1->interval(), 3500);
+    // The closing sequence leaves the music playing; it goes with the program.
+    QCOMPARE(player->playState(), int(toolkit::MediaPlayer::Playing));
 
     // Clicks, keys and the close button change nothing.
     QTest::mouseClick(einde, Qt::LeftButton, {}, QPoint(300, 200));
@@ -220,6 +229,9 @@ void EindeTest::timerEndsTheProgramWhateverTheChildDoes()
     // Later ticks end nothing again.
     einde->Timer1_Timer();
     QCOMPARE(m_endings, QList<int>{0});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    programma.reset();
+    QVERIFY(!frmMuziek::instance());
 }
 
 void EindeTest::realEndLeavesTheEventLoopWithStatusZero()
