@@ -1,4 +1,5 @@
 #include "board/frmPlonkies.h"
+#include "screens/frmGebruik.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
@@ -21,11 +22,19 @@ frmPlonkies::frmPlonkies()
     Form_Load();
 }
 
-frmPlonkies::~frmPlonkies() = default;
+frmPlonkies::~frmPlonkies()
+{
+    delete m_gebruik;
+}
 
 void frmPlonkies::showBoard()
 {
     showCoveringScreen();
+}
+
+frmGebruik *frmPlonkies::gebruik() const
+{
+    return m_gebruik;
 }
 
 int frmPlonkies::niveau() const
@@ -66,6 +75,8 @@ void frmPlonkies::connectHandlers()
     connect(tmrTitel, &Timer::timer, this, &frmPlonkies::tmrTitel_Timer);
     connect(tmrOgen1, &Timer::timer, this, &frmPlonkies::tmrOgen1_Timer);
     connect(tmrOgen2, &Timer::timer, this, &frmPlonkies::tmrOgen2_Timer);
+    connect(imgInfo, &Control::clicked, this, &frmPlonkies::imgInfo_Click);
+    connect(imgSluiten, &Control::clicked, this, &frmPlonkies::imgSluiten_Click);
 }
 
 void frmPlonkies::mouseMoveEvent(QMouseEvent *event)
@@ -91,9 +102,25 @@ void frmPlonkies::mouseReleaseEvent(QMouseEvent *event)
         Form_Click();
 }
 
-void frmPlonkies::closeButtonPressed()
+void frmPlonkies::imgInfo_Click()
+{
+    // The page stands in for this window, which keeps its exercise and its timers.
+    if (!m_gebruik) {
+        m_gebruik = new frmGebruik(this);
+        m_gebruik->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_gebruik->showPage();
+    hide();
+}
+
+void frmPlonkies::imgSluiten_Click()
 {
     emit exitRequested();
+}
+
+void frmPlonkies::closeButtonPressed()
+{
+    imgSluiten_Click();
 }
 
 void frmPlonkies::closeEvent(QCloseEvent *event)

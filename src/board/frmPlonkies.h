@@ -8,8 +8,10 @@
 #include <QPoint>
 #include <QSet>
 #include <QStringList>
+#include <QPointer>
 #include <array>
 
+class frmGebruik;
 class QCheckBox;
 class QPushButton;
 class QRadioButton;
@@ -68,6 +70,8 @@ public:
     void sayInstruction();
     // A card picked up by a tap or a key says its name.
     void sayPickedCard(int i);
+    void imgInfo_Click();
+    void imgSluiten_Click();
 
     // The marquee title and the watching eyes.
     void tmrTitel_Timer();
@@ -85,6 +89,8 @@ public:
     toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
+    // The about page while it is open, else null.
+    frmGebruik *gebruik() const;
     toolkit::Random &random() { return m_random; }
     toolkit::DragController &drag() { return *m_drag; }
 
@@ -165,7 +171,8 @@ public:
     qint16 OogStap = 0;
 
 signals:
-    // The window manager's close button was pressed.
+    // The exit icon (or the window manager's close button) was pressed: the
+    // program's closing sequence takes over.
     void exitRequested();
     // Card i was picked up by a tap or a key (not by the start of a drag).
     void cardPickedUp(int i);
@@ -217,4 +224,5 @@ private:
     QStringList m_problems;
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
+    QPointer<frmGebruik> m_gebruik;
 };

@@ -2,13 +2,12 @@
 #include "board/frmPlonkies.h"
 #include "help/frmHelp.h"
 #include "music/frmMuziek.h"
+#include "screens/frmEinde.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
-
-#include <QCoreApplication>
 
 Programma::Programma() = default;
 Programma::~Programma()
@@ -38,8 +37,7 @@ frmPlonkies *Programma::openMainWindow()
     if (m_hoofdvenster)
         return m_hoofdvenster.data();
     m_hoofdvenster = new frmPlonkies();
-    // Until the end screen exists, the window manager's close button ends the game.
-    connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, qApp, &QCoreApplication::quit);
+    connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, this, &Programma::closingSequence);
     connect(m_hoofdvenster->imgHelp, &toolkit::Control::clicked, this, &Programma::openHelpWindow);
     m_hoofdvenster->showBoard();
     return m_hoofdvenster.data();
@@ -54,6 +52,18 @@ void Programma::closeMainWindow()
 {
     if (m_hoofdvenster)
         m_hoofdvenster->closeAndDeleteLater();
+}
+
+void Programma::closingSequence()
+{
+    if (m_einde)
+        return;
+    m_einde = std::make_unique<frmEinde>(Naam);
+    m_einde->showScreen();
+    for (toolkit::Form *help : helpWindows())
+        help->closeForm();
+    // Called from the window's own click: it goes once that click is done.
+    closeMainWindow();
 }
 
 void Programma::addHelpWindow(toolkit::Form *window)

@@ -7,6 +7,7 @@
 
 class frmHelp;
 class frmMuziek;
+class frmEinde;
 class frmPlonkies;
 namespace toolkit {
 class Form;
@@ -35,6 +36,11 @@ public:
     // Closes the main window. It is deleted once none of its own steps runs:
     // this may be called from events that a step of that window handles.
     void closeMainWindow();
+    frmEinde *einde() const { return m_einde.get(); }
+
+    // The exit icon's closing sequence: the end screen shows, every help window
+    // and the main window close. The end screen's timer then ends the program.
+    void closingSequence();
 
     // The help windows that are open. A help window joins when it opens and
     // leaves when it is destroyed, so the closing sequence reaches them all.
@@ -48,5 +54,6 @@ private:
     // Not a unique_ptr: a closed window deletes itself later, and this
     // pointer then turns null by itself.
     QPointer<frmPlonkies> m_hoofdvenster;
+    std::unique_ptr<frmEinde> m_einde;
     QList<QPointer<toolkit::Form>> m_helpWindows;
 };

@@ -1,6 +1,8 @@
 #include "toolkit/Control.h"
+#include "toolkit/Picture.h"
 #include "toolkit/Twips.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 
 namespace toolkit {
@@ -42,6 +44,17 @@ void Control::resizePixels(QSize size)
 void Control::placeInPixels()
 {
     setGeometry(twipsRect(m_left, m_top, m_width, m_height));
+}
+
+void Control::setPointer(const Picture &cursorPicture, QPoint hotSpot)
+{
+    if (cursorPicture.isNull()) {
+        unsetCursor();
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(),
+                      hotSpot.y()));
 }
 
 void Control::mousePressEvent(QMouseEvent *event)

@@ -3,6 +3,8 @@
 
 namespace toolkit {
 
+class Picture;
+
 enum class DragState { Enter, Over, Leave };
 
 // A control of a form: placed in twips, carries a Tag, and tells its mouse,
@@ -23,6 +25,8 @@ public:
     double topTwips() const { return m_top; }
     double widthTwips() const { return m_width; }
     double heightTwips() const { return m_height; }
+    // The cursor picture with its hot spot, as the pointer over this control.
+    void setPointer(const Picture &cursorPicture, QPoint hotSpot);
 
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }

@@ -122,6 +122,10 @@ void Form::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     closeButtonPressed();
+    // The handler may itself close the window; Qt drops a close() nested in
+    // this event, so the event must carry it out.
+    if (m_closing)
+        event->accept();
 }
 
 void Form::processPendingEvents()

@@ -1,6 +1,5 @@
 #include "toolkit/Image.h"
 
-#include <QCursor>
 #include <QPainter>
 
 namespace toolkit {
@@ -38,17 +37,6 @@ void Image::setOutline(const QColor &color)
         return;
     m_outline = color;
     update();
-}
-
-void Image::setPointer(const Picture &cursorPicture, QPoint hotSpot)
-{
-    if (cursorPicture.isNull()) {
-        unsetCursor();
-        return;
-    }
-    const qreal dpr = devicePixelRatioF();
-    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(),
-                      hotSpot.y()));
 }
 
 QPixmap Image::dragImage()

@@ -19,8 +19,6 @@ public:
     // A thick outline drawn over the edge of the picture; an invalid colour: none.
     void setOutline(const QColor &color);
     QColor outline() const { return m_outline; }
-    // The cursor picture with its hot spot, as the pointer over this control.
-    void setPointer(const Picture &cursorPicture, QPoint hotSpot);
 
     QPixmap dragImage() override;
 

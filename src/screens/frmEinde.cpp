@@ -1,0 +1,71 @@
+#include "screens/frmEinde.h"
+#include "toolkit/Directories.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/ProgramEnd.h"
+#include "toolkit/Timer.h"
+
+#include <QDebug>
+
+using namespace toolkit;
+
+// One string, runs of spaces and all; the label wraps it at its width.
+const QString frmEinde::Bedankt = QStringLiteral(
+    "Vond je het de moeite waard ?                  Fijn zo !                "
+    "Bedankt voor je moeite en ...          tot een volgende keer !");
+
+namespace {
+const QColor Grey(0xE0, 0xE0, 0xE0);
+const QColor Blue(0x00, 0x00, 0xC0);
+const QColor Red(0xFF, 0x00, 0x00);
+} // namespace
+
+frmEinde::frmEinde(const QString &naam)
+    : Form(Form::MainWindow)
+{
+    setCaption(QStringLiteral("  PLONKIES"));
+    setBackgroundColor(Grey);
+    setRestoredClientSize(15240, 10905);
+
+    // The picture's top edge lies above the client area, as laid out.
+    imgEinde = new Image(this, true);
+    imgEinde->place(2280, -120, 7815, 6015);
+    Label2 = makeLabel(this, 4080, 5520, 1815, 495, Blue, 20.25, Qt::AlignLeft, QStringLiteral("Bedankt,"));
+    lblNaam = makeLabel(this, 6000, 5520, 1590, 480, Red, 20.25, Qt::AlignHCenter, QString());
+    lblNaam->setAutoSize(true);
+    Label1 = makeLabel(this, 4080, 6120, 4815, 1455, Blue, 15.75, Qt::AlignLeft, Bedankt);
+    Label1->setWordWrap(true);
+    stackFrontToBack({Label2, lblNaam, Label1, imgEinde});
+
+    // The end comes from the first tick, 3500 ms after creation, whatever the child does.
+    Timer1 = new Timer(this, 3500);
+    connect(Timer1, &Timer::timer, this, &frmEinde::Timer1_Timer);
+
+    Form_Load(naam);
+}
+
+void frmEinde::showScreen()
+{
+    showCoveringScreen();
+}
+
+void frmEinde::Form_Load(const QString &naam)
+{
+    lblNaam->setCaption(naam.isEmpty() ? QStringLiteral("plonkie") : naam);
+    // Nothing here depends on the picture: without it the screen still thanks
+    // the child and the timer still ends the program.
+    const QString path = Directories::programPath(QStringLiteral("\\Beeld") + QStringLiteral("\\jongenmeisje.gif"));
+    QString error;
+    imgEinde->setPicture(Picture::load(path, &error));
+    if (!error.isEmpty())
+        qWarning().noquote() << "plonkies:" << path << error;
+}
+
+void frmEinde::Timer1_Timer()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    Timer1->setEnabled(false);
+    endProgram(0);
+}

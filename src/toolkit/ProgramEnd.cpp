@@ -1,0 +1,36 @@
+#include "toolkit/ProgramEnd.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace toolkit {
+
+namespace {
+void endNow(int status)
+{
+    // Hidden first, so nothing lingers on the screen while the objects are freed.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(status);
+}
+
+EndHandler &currentHandler()
+{
+    static EndHandler handler = endNow;
+    return handler;
+}
+} // namespace
+
+void endProgram(int status)
+{
+    currentHandler()(status);
+}
+
+EndHandler setEndHandler(EndHandler handler)
+{
+    EndHandler previous = currentHandler();
+    currentHandler() = handler ? std::move(handler) : EndHandler(endNow);
+    return previous;
+}
+
+} // namespace toolkit
