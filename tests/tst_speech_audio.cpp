@@ -66,12 +66,12 @@ void SpeechAudioTest::initTestCase()
     QVERIFY(Mix_QuerySpec(&m_rate, &format, &channels));
     QCOMPARE(format, Uint16(AUDIO_S16SYS));
     m_frameBytes = 2 * channels;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavFormat;
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
-    QVERIFY(SDL_LoadWAV((QCoreApplication::applicationDirPath() + "/Geluid/blip.wav").toUtf8().constData(), &spec,
+    QVERIFY(SDL_LoadWAV((QCoreApplication::applicationDirPath() + "/Geluid/blip.wav").toUtf8().constData(), &wavFormat,
                         &buffer, &length));
-    m_blipSeconds = double(length) / (SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels) / spec.freq;
+    m_blipSeconds = double(length) / (SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels) / wavFormat.freq;
     SDL_FreeWAV(buffer);
     Mix_Chunk *goed = Mix_LoadWAV((QCoreApplication::applicationDirPath() + "/Geluid/goed.wav").toUtf8().constData());
     QVERIFY(goed);
