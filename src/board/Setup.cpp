@@ -7,6 +7,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/Logging.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
 
@@ -61,6 +62,15 @@ void frmPlonkies::Form_Load()
     }
     if (!SchikDoelen())
         return;
+    if (lcData().isInfoEnabled()) {
+        QStringList cards, partners;
+        for (int k = 0; k < 4; ++k) {
+            cards << imgBeeld1[k]->picture().path();
+            partners << imgBeeld3[k]->picture().path();
+        }
+        qCInfo(lcData).noquote() << "dealt from" << m_parenPath << "cards:" << cards.join(QLatin1Char(','))
+                                 << "partners:" << partners.join(QLatin1Char(','));
+    }
     m_dealtBefore = true;
     // Told after the set-up, which no other event may interrupt.
     const QStringList problems = std::exchange(m_problems, {});
@@ -161,7 +171,7 @@ bool frmPlonkies::SchikDoelen()
 
 bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture *picture)
 {
-    const QString path = Directories::programPath(field);
+    const QString path = Directories::findPicture(m_parenPath, field);
     QString reason;
     *picture = Picture::load(path, &reason);
     if (!picture->isNull()) {
