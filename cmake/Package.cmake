@@ -7,7 +7,7 @@ set(CPACK_PACKAGE_VENDOR ZOMTEK)
 set(CPACK_PACKAGE_CONTACT "ZOMTEK")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture matching game for young children, in Dutch")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Four pictures stand in a yellow column; the child drags each one onto the red dot under the "
+  "Four pictures stand in a yellow column. The child drags each one onto the red dot under the "
   "picture it belongs with. Two levels, background music, a help text. Teachers can make pairs "
   "of their own, with pictures of their own, and check them with plonkies-controle.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
