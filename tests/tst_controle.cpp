@@ -94,6 +94,15 @@ void tst_controle::reportsEveryProblem_data()
                        "%DIR%/Beeld/kapot.png: het bestand is geen leesbare afbeelding",
                        Level2Broken}
         << 1;
+    QTest::newRow("refused picture")
+        << pairsFile({{8, "\\Beeld\\buiten.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|kaas"}})
+        << "buiten.svg"
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                      "width=\"32\" height=\"32\"><image xlink:href=\"/dev/zero\" width=\"32\" height=\"32\"/></svg>\n")
+        << QStringList{"regel 8, veld 0: beeldje \"\\Beeld\\buiten.svg\" is niet te gebruiken: "
+                       "%DIR%/Beeld/buiten.svg: de afbeelding verwijst naar iets buiten het bestand: /dev/zero",
+                       Level1Broken}
+        << 1;
     QTest::newRow("name too wide")
         << pairsFile({{12, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|"
                            + WideName.toUtf8() + "|kaas"}})

@@ -68,7 +68,7 @@ void frmPlonkies::Form_Load()
             cards << imgBeeld1[k]->picture().path();
             partners << imgBeeld3[k]->picture().path();
         }
-        qCInfo(lcData).noquote() << "dealt from" << m_parenPath << "cards:" << cards.join(QLatin1Char(','))
+        qCInfo(lcData).noquote() << "dealt from" << m_parenSource << "cards:" << cards.join(QLatin1Char(','))
                                  << "partners:" << partners.join(QLatin1Char(','));
     }
     m_dealtBefore = true;
@@ -85,6 +85,7 @@ bool frmPlonkies::readPairsFile()
     QString error;
     if (fresh.read(m_parenPath, niveau(), &error)) {
         m_paren = fresh;
+        m_parenSource = m_parenPath;
         return true;
     }
     // Without a first good reading there is nothing to play.
@@ -99,6 +100,7 @@ bool frmPlonkies::readPairsFile()
     int level = wanted;
     if (fresh.serves(other)) {
         m_paren = fresh;
+        m_parenSource = m_parenPath;
         level = other;
     } else if (!m_paren.serves(wanted)) {
         level = m_paren.level();
@@ -171,7 +173,7 @@ bool frmPlonkies::SchikDoelen()
 
 bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture *picture)
 {
-    const QString path = Directories::findPicture(m_parenPath, field);
+    const QString path = Directories::findPicture(m_parenSource, field);
     QString reason;
     *picture = Picture::load(path, &reason);
     if (!picture->isNull()) {
