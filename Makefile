@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test bench install package clean
 
 all: build
 
@@ -25,6 +25,15 @@ test: build
 
 bench: configure
 	cmake --build $(BUILD) -j$(JOBS) --target bench
+
+# DESTDIR=... stages the files elsewhere, as packagers expect.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, plonkies_<version>_<arch>.deb in $(BUILD).
+package: build
+	cmake --build $(BUILD) --target package
 
 clean:
 	rm -rf $(BUILD)

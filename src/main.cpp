@@ -8,6 +8,7 @@ int main(int argc, char *argv[])
 {
     const auto app = toolkit::startOnDesktop(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(PLONKIES_APP_ID));
     Programma programma;
     frmIntro intro(programma);
     intro.show();

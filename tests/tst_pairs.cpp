@@ -394,12 +394,14 @@ void PairsTest::pairsFileLookup_data()
     QTest::addColumn<bool>("dataDirHere");   // its Data folder, with or without the file
     QTest::addColumn<bool>("fileInProgram"); // in the program directory
     QTest::addColumn<QString>("source");     // "here", "program", or "" when none is found
+    QTest::addColumn<bool>("picturesHere");  // the current directory has pictures of its own
 
-    QTest::newRow("current directory has one") << true << true << true << "here";
-    QTest::newRow("current directory has one, program directory none") << true << true << false << "here";
-    QTest::newRow("current directory has none") << false << false << true << "program";
-    QTest::newRow("current directory has an empty Data folder") << false << true << true << "program";
-    QTest::newRow("neither has one") << false << true << false << "";
+    QTest::newRow("current directory has one") << true << true << true << "here" << true;
+    QTest::newRow("current directory has one, program directory none") << true << true << false << "here" << true;
+    QTest::newRow("current directory has one, but no pictures") << true << true << true << "here" << false;
+    QTest::newRow("current directory has none") << false << false << true << "program" << true;
+    QTest::newRow("current directory has an empty Data folder") << false << true << true << "program" << true;
+    QTest::newRow("neither has one") << false << true << false << "" << true;
 }
 
 void PairsTest::pairsFileLookup()
@@ -408,16 +410,19 @@ void PairsTest::pairsFileLookup()
     QFETCH(bool, dataDirHere);
     QFETCH(bool, fileInProgram);
     QFETCH(QString, source);
+    QFETCH(bool, picturesHere);
 
     QTemporaryDir here; // outlives the fixture, which restores the current directory
     BoardFixture fixture;
     frmPlonkies w;
 
-    // The current directory also holds pictures of its own, which must not be used.
+    // Pictures of the current directory's own serve its own pairs file only.
     QDir(here.path()).mkpath("Beeld");
-    for (const QString &line : BoardFixture::standardLines())
-        for (const QString &field : line.split('|').mid(0, 4))
-            writeSvg(here.path() + QString(field).replace('\\', '/'));
+    if (picturesHere) {
+        for (const QString &line : BoardFixture::standardLines())
+            for (const QString &field : line.split('|').mid(0, 4))
+                writeSvg(here.path() + QString(field).replace('\\', '/'));
+    }
     Names hereNames;
     if (dataDirHere)
         QDir(here.path()).mkpath("Data");
@@ -444,8 +449,9 @@ void PairsTest::pairsFileLookup()
         QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(1, 1, 1, 1));
         return;
     }
-    // Pictures always come from the program directory.
-    QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(1, 1, 1, 1, source == "here" ? hereNames : Names{}));
+    // Pictures come from beside the pairs file first, then from the program directory.
+    const QString pictures = source == "here" && picturesHere ? QDir::currentPath() : fixture.dir();
+    QCOMPARE(shownBoard(w, pictures), expectedBoard(1, 1, 1, 1, source == "here" ? hereNames : Names{}));
 }
 
 QTEST_MAIN(PairsTest)

@@ -1,5 +1,6 @@
 // The main window's controls, at their places in twips, in their stacking order.
 #include "board/frmPlonkies.h"
+#include "board/NameLabel.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Drag.h"
@@ -106,12 +107,14 @@ void frmPlonkies::createLayout()
     for (int j = 0; j < 4; ++j) {
         const double column = 4200 + 1920 * j;
         const double alternating = (j % 2 == 0) ? 0 : 360;
-        lblBeeld3[j] = makeLabel(this, nameLefts[0][j], 1680 + alternating, 2220, 360, NameRed, 15.75,
+        lblBeeld3[j] = makeLabel(this, nameLefts[0][j], 1680 + alternating, NameLabel::Width, NameLabel::Height,
+                                 NameRed, NameLabel::Points,
                                  Qt::AlignHCenter, QStringLiteral("tandenborstel"));
         imgBeeld3[j] = makeImage(this, true, column, 2520, 1785, 1785);
         imgBeeld2[j] = makeImage(this, true, column, 4440, 1785, 1785);
         shpPunt[j] = new Shape(this, Shape::Circle, Red, column + 600, 5040, 615, 615);
-        lblBeeld2[j] = makeLabel(this, nameLefts[1][j], 6360 + alternating, 2220, 360, NameRed, 15.75,
+        lblBeeld2[j] = makeLabel(this, nameLefts[1][j], 6360 + alternating, NameLabel::Width, NameLabel::Height,
+                                 NameRed, NameLabel::Points,
                                  Qt::AlignHCenter, QStringLiteral("tandenborstel"));
     }
 

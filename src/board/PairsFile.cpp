@@ -3,41 +3,50 @@
 #include "toolkit/TextFile.h"
 
 namespace {
-int fieldsNeeded(int level)
-{
-    return level == 1 ? 6 : 8;
-}
-
 int fieldCount(const QString &line)
 {
     return line.count(QLatin1Char('|')) + 1;
 }
+} // namespace
 
-QString levelName(int level)
+int PairsFile::fieldsNeeded(int level)
+{
+    return level == 1 ? 6 : 8;
+}
+
+QString PairsFile::levelName(int level)
 {
     return level == 1 ? QStringLiteral("niveau 1 (gemakkelijk)") : QStringLiteral("niveau 2 (moeilijker)");
 }
-} // namespace
+
+bool PairsFile::load(const QString &path, QString *error)
+{
+    m_lines.clear();
+    return toolkit::readFirstLines(path, LinesUsed, toolkit::limits::PairsLine, &m_lines, error);
+}
+
+QStringList PairsFile::fields(int lineNumber) const
+{
+    return m_lines.at(lineNumber - 1).split(QLatin1Char('|'));
+}
 
 bool PairsFile::read(const QString &path, int level, QString *error)
 {
     m_level = level;
-    m_lines.clear();
     QString reason;
-    QStringList lines;
-    if (!toolkit::readFirstLines(path, LinesUsed, toolkit::limits::PairsLine, &lines, &reason)) {
+    if (!load(path, &reason)) {
         *error = QStringLiteral("Plonkies kan het bestand met de paren niet lezen:\n%1\n\n(%2)").arg(path, reason);
         return false;
     }
-    if (lines.size() < LinesUsed) {
+    if (m_lines.size() < LinesUsed) {
         *error = QStringLiteral("Het bestand met de paren is te kort:\n%1\n\n"
                                 "Het heeft %2 regels; er zijn er minstens %3 nodig.")
                      .arg(path)
-                     .arg(lines.size())
+                     .arg(m_lines.size())
                      .arg(LinesUsed);
+        m_lines.clear();
         return false;
     }
-    m_lines = lines;
     const int shortLine = firstShortLine(level);
     if (shortLine > 0) {
         *error = QStringLiteral("Fout in het bestand met de paren:\n%1\n\n"

@@ -35,6 +35,17 @@ public:
     // Line 1 to 15, at the level it was read for.
     Pair pair(int lineNumber) const;
 
+    // Reads lines 1 to 15 as read() does, without judging them, for a check of
+    // every line at both levels; false with a Dutch reason when they can't be read.
+    bool load(const QString &path, QString *error);
+    // The lines read: 15, or fewer when the file is shorter.
+    int lineCount() const { return int(m_lines.size()); }
+    // The fields of a line read, as they stand, however many there are.
+    QStringList fields(int lineNumber) const;
+
+    static int fieldsNeeded(int level);
+    static QString levelName(int level);
+
 private:
     int firstShortLine(int level) const;
 

@@ -7,6 +7,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/Logging.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
 
@@ -61,6 +62,15 @@ void frmPlonkies::Form_Load()
     }
     if (!SchikDoelen())
         return;
+    if (lcData().isInfoEnabled()) {
+        QStringList cards, partners;
+        for (int k = 0; k < 4; ++k) {
+            cards << imgBeeld1[k]->picture().path();
+            partners << imgBeeld3[k]->picture().path();
+        }
+        qCInfo(lcData).noquote() << "dealt from" << m_parenSource << "cards:" << cards.join(QLatin1Char(','))
+                                 << "partners:" << partners.join(QLatin1Char(','));
+    }
     m_dealtBefore = true;
     // Told after the set-up, which no other event may interrupt.
     const QStringList problems = std::exchange(m_problems, {});
@@ -75,6 +85,7 @@ bool frmPlonkies::readPairsFile()
     QString error;
     if (fresh.read(m_parenPath, niveau(), &error)) {
         m_paren = fresh;
+        m_parenSource = m_parenPath;
         return true;
     }
     // Without a first good reading there is nothing to play.
@@ -89,6 +100,7 @@ bool frmPlonkies::readPairsFile()
     int level = wanted;
     if (fresh.serves(other)) {
         m_paren = fresh;
+        m_parenSource = m_parenPath;
         level = other;
     } else if (!m_paren.serves(wanted)) {
         level = m_paren.level();
@@ -161,7 +173,7 @@ bool frmPlonkies::SchikDoelen()
 
 bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture *picture)
 {
-    const QString path = Directories::programPath(field);
+    const QString path = Directories::findPicture(m_parenSource, field);
     QString reason;
     *picture = Picture::load(path, &reason);
     if (!picture->isNull()) {

@@ -217,6 +217,9 @@ private:
     bool m_formPressed = false;
     PairsFile m_paren;
     QString m_parenPath;
+    // The file m_paren was read from: its own pictures lie beside it, even
+    // when a later reading, from another place, failed.
+    QString m_parenSource;
     // After the first complete set-up, a broken file no longer ends the game.
     bool m_dealtBefore = false;
     QHash<QString, toolkit::Picture> m_goodPictures;

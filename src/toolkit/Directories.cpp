@@ -71,4 +71,27 @@ QString Directories::findDataFile(const QString &literal)
     return programPath(literal);
 }
 
+QStringList Directories::pictureCandidates(const QString &pairsFile, const QString &literal)
+{
+    const QString dataFolder = QFileInfo(pairsFile).absolutePath();
+    QString set = QFileInfo(dataFolder).absolutePath();
+    if (set.size() > 1 && set.endsWith(QLatin1Char('/')))
+        set.chop(1);
+    QStringList candidates{join(set, literal)};
+    const QString shipped = programPath(literal);
+    if (QFileInfo(shipped).absoluteFilePath() != QFileInfo(candidates.first()).absoluteFilePath())
+        candidates << shipped;
+    return candidates;
+}
+
+QString Directories::findPicture(const QString &pairsFile, const QString &literal)
+{
+    const QStringList candidates = pictureCandidates(pairsFile, literal);
+    for (const QString &candidate : candidates) {
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return candidates.last();
+}
+
 } // namespace toolkit

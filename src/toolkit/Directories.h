@@ -1,5 +1,5 @@
 #pragma once
-#include <QString>
+#include <QStringList>
 
 namespace toolkit {
 
@@ -23,6 +23,13 @@ public:
     // it exists, else from the program directory, so the game also starts from
     // a launcher whose working directory is elsewhere.
     static QString findDataFile(const QString &literal);
+
+    // A picture named in a pairs file: first beside that file (in the folder
+    // that holds its Data/), then in the program directory, so a teacher's own
+    // folder with Data/ and Beeld/ is a complete set. The places in that order.
+    static QStringList pictureCandidates(const QString &pairsFile, const QString &literal);
+    // The first candidate that exists; the program directory's when none does.
+    static QString findPicture(const QString &pairsFile, const QString &literal);
 };
 
 } // namespace toolkit

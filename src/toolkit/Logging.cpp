@@ -1,3 +1,4 @@
 #include "toolkit/Logging.h"
 
 Q_LOGGING_CATEGORY(lcAudio, "plonkies.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcData, "plonkies.data", QtWarningMsg)

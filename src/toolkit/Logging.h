@@ -4,3 +4,8 @@
 // The quiet paths say why here: a missing sound, tune or voice, no audio device.
 // Warnings reach standard error; QT_LOGGING_RULES="plonkies.audio=false" hides them.
 Q_DECLARE_LOGGING_CATEGORY(lcAudio)
+
+// Which pairs file and which pictures an exercise was dealt from: silent unless
+// asked for (QT_LOGGING_RULES="plonkies.data.info=true"), for a teacher whose own
+// pictures don't show, and for the install test.
+Q_DECLARE_LOGGING_CATEGORY(lcData)

@@ -1,0 +1,23 @@
+# The Debian package: `make package` (or `cmake --build build --target package`).
+# Library dependencies come from dpkg-shlibdeps over the game and its audio
+# module; what the game opens by name (the SoundFont, the fonts) is listed here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME plonkies)
+set(CPACK_PACKAGE_VENDOR ZOMTEK)
+set(CPACK_PACKAGE_CONTACT "ZOMTEK")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture matching game for young children, in Dutch")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Four pictures stand in a yellow column. The child drags each one onto the red dot under the "
+  "picture it belongs with. Two levels, background music, a help text. Teachers can make pairs "
+  "of their own, with pictures of their own, and check them with plonkies-controle.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "timgm6mb-soundfont | sf2-soundfont-gm, fonts-liberation2 | fonts-liberation")
+# Without it Qt runs on Wayland desktops through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

@@ -1,0 +1,29 @@
+#include "board/NameLabel.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/Twips.h"
+
+#include <QFontMetrics>
+
+namespace NameLabel {
+
+QFont font()
+{
+    return toolkit::layoutFont(QStringLiteral("Arial"), Points, true);
+}
+
+int widthInPixels()
+{
+    return toolkit::twipsToPixels(Width);
+}
+
+int textWidth(const QString &name)
+{
+    return QFontMetrics(font()).horizontalAdvance(name);
+}
+
+bool fits(const QString &name)
+{
+    return textWidth(name) <= widthInPixels();
+}
+
+} // namespace NameLabel
