@@ -102,8 +102,11 @@ void Form::coverScreen()
 
 bool Form::event(QEvent *event)
 {
+    // Decided before the event is handled: a deferred delete ends this window
+    // inside QWidget::event, and nothing of it may be read after that.
+    const bool placed = m_coversScreen && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
     const bool handled = QWidget::event(event);
-    if (m_coversScreen && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (placed)
         coverScreen();
     return handled;
 }
