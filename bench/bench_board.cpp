@@ -48,8 +48,8 @@ void BoardBench::firstTimeInTheProcess()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     timer.restart();
-    w.cmdOpnieuw->show();
-    QTest::mouseClick(w.cmdOpnieuw, Qt::LeftButton);
+    w.ui().cmdOpnieuw->show();
+    QTest::mouseClick(w.ui().cmdOpnieuw, Qt::LeftButton);
     paintNow(w);
     const qint64 firstNogEens = timer.nsecsElapsed();
     qInfo("cold: main window with first set-up %.2f ms; first \"Nog eens ?\" until painted %.2f ms",
@@ -70,13 +70,13 @@ void BoardBench::nogEensUntilPainted()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     PaintCounter counter;
     for (int k = 0; k < 4; ++k) {
-        w.imgBeeld1[k]->installEventFilter(&counter);
-        w.imgBeeld3[k]->installEventFilter(&counter);
+        w.ui().imgBeeld1[k]->installEventFilter(&counter);
+        w.ui().imgBeeld3[k]->installEventFilter(&counter);
     }
     int setUps = 0;
     QBENCHMARK {
-        w.cmdOpnieuw->show();
-        QTest::mouseClick(w.cmdOpnieuw, Qt::LeftButton);
+        w.ui().cmdOpnieuw->show();
+        QTest::mouseClick(w.ui().cmdOpnieuw, Qt::LeftButton);
         paintNow(w);
         ++setUps;
     }
@@ -90,7 +90,7 @@ void BoardBench::dragMoveUntilPainted()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWindow *window = w.windowHandle();
-    const QPoint start = w.imgBeeld1[0]->geometry().center();
+    const QPoint start = w.ui().imgBeeld1[0]->geometry().center();
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     paintNow(w);
     PaintCounter counter;

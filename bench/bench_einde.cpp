@@ -42,7 +42,7 @@ double clickToEndScreenMs()
     PaintCounter counter;
     QElapsedTimer timer;
     timer.start();
-    QTest::mouseClick(w->imgSluiten, Qt::LeftButton);
+    QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
     frmEinde *einde = programma.einde();
     if (!einde)
         qFatal("no end screen");

@@ -53,9 +53,9 @@ int main(int argc, char *argv[])
 
     const double running = measure(seconds);
     int steps = 0;
-    for (toolkit::Timer *timer : {w.tmrTitel, w.tmrOgen1, w.tmrOgen2})
+    for (toolkit::Timer *timer : {w.ui().tmrTitel, w.ui().tmrOgen1, w.ui().tmrOgen2})
         QObject::connect(timer, &toolkit::Timer::timer, [&steps] { ++steps; });
-    for (toolkit::Timer *timer : {w.tmrTitel, w.tmrOgen1, w.tmrOgen2})
+    for (toolkit::Timer *timer : {w.ui().tmrTitel, w.ui().tmrOgen1, w.ui().tmrOgen2})
         timer->setEnabled(false);
     runFor(1000);
     const double stopped = measure(seconds);

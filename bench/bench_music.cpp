@@ -61,10 +61,10 @@ void MusicBench::okClickHandled()
     int tune = 0;
     QBENCHMARK {
         // Open the panel as its button would, then press O.K. for another tune.
-        w.imgMuziek2->setEnabled(false);
-        w.fraMuziek->show();
+        w.ui().imgMuziek2->setEnabled(false);
+        w.ui().fraMuziek->show();
         host.txtMuziek = QString::number(tune++ % 7 + 1);
-        w.cmdMuziekKeuze->click();
+        w.ui().cmdMuziekKeuze->click();
     }
     QCOMPARE(host.MediaPlayer1->playState(), int(toolkit::MediaPlayer::Playing));
 }

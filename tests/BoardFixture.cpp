@@ -107,7 +107,7 @@ QPoint centreIn(frmPlonkies &w, QWidget *control)
 int matchingTarget(frmPlonkies &w, int card)
 {
     for (int j = 0; j < 4; ++j) {
-        if (w.imgBeeld2[j]->tag() == w.imgBeeld1[card]->tag())
+        if (w.ui().imgBeeld2[j]->tag() == w.ui().imgBeeld1[card]->tag())
             return j;
     }
     return -1;
@@ -116,7 +116,7 @@ int matchingTarget(frmPlonkies &w, int card)
 void dragCardTo(frmPlonkies &w, int card, QPoint windowPoint, Qt::MouseButton button)
 {
     QWindow *window = w.windowHandle();
-    const QPoint start = centreIn(w, w.imgBeeld1[card]);
+    const QPoint start = centreIn(w, w.ui().imgBeeld1[card]);
     QTest::mousePress(window, button, {}, start);
     const int steps = 4;
     for (int s = 1; s <= steps; ++s)
@@ -127,5 +127,5 @@ void dragCardTo(frmPlonkies &w, int card, QPoint windowPoint, Qt::MouseButton bu
 void completeExercise(frmPlonkies &w)
 {
     for (int i = 0; i < 4; ++i)
-        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
+        dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
 }

@@ -38,7 +38,7 @@ struct FakePointer
 int frameShown(frmPlonkies &w)
 {
     for (int i = 0; i < 4; ++i) {
-        if (w.imgOgen->picture() == w.Image1[i]->picture())
+        if (w.ui().imgOgen->picture() == w.ui().Image1[i]->picture())
             return i;
     }
     return -1;
@@ -127,10 +127,10 @@ void DecorTest::pupilsMirrorThePointer()
     BoardFixture fixture;
     FakePointer fake;
     frmPlonkies w;
-    QCOMPARE(w.PupilX[0], 92.5f);
-    QCOMPARE(w.PupilX[1], 760.0f);
-    QCOMPARE(w.PupilY, 62.5f);
-    QCOMPARE(w.PupilBereik, 227.5f);
+    QCOMPARE(w.ogen().PupilX(0), 92.5f);
+    QCOMPARE(w.ogen().PupilX(1), 760.0f);
+    QCOMPARE(w.ogen().PupilY(), 62.5f);
+    QCOMPARE(w.ogen().PupilBereik(), 227.5f);
 
     fake.at = QPoint(700, 300); // somewhere else first, so a failed read must move them back
     w.tmrOgen1_Timer();
@@ -139,14 +139,14 @@ void DecorTest::pupilsMirrorThePointer()
 
     const QList<double> lefts{92.5 + across, 760 + across};
     for (int i = 0; i < 2; ++i) {
-        QVERIFY2(qAbs(w.Pupil[i]->leftTwips() - lefts[i]) < 1e-3,
-                 qPrintable(QString("Pupil(%1) left %2").arg(i).arg(w.Pupil[i]->leftTwips())));
-        QVERIFY2(qAbs(w.Pupil[i]->topTwips() - (62.5 + down)) < 1e-3,
-                 qPrintable(QString("Pupil(%1) top %2").arg(i).arg(w.Pupil[i]->topTwips())));
-        QCOMPARE(w.Pupil[i]->widthTwips(), 375.0);
+        QVERIFY2(qAbs(w.ui().Pupil[i]->leftTwips() - lefts[i]) < 1e-3,
+                 qPrintable(QString("Pupil(%1) left %2").arg(i).arg(w.ui().Pupil[i]->leftTwips())));
+        QVERIFY2(qAbs(w.ui().Pupil[i]->topTwips() - (62.5 + down)) < 1e-3,
+                 qPrintable(QString("Pupil(%1) top %2").arg(i).arg(w.ui().Pupil[i]->topTwips())));
+        QCOMPARE(w.ui().Pupil[i]->widthTwips(), 375.0);
         // Only the drawing rounds to whole pixels.
-        QCOMPARE(w.Pupil[i]->pos(), QPoint(qRound(lefts[i] / 15), qRound((62.5 + down) / 15)));
-        QCOMPARE(w.Pupil[i]->size(), QSize(25, 25));
+        QCOMPARE(w.ui().Pupil[i]->pos(), QPoint(qRound(lefts[i] / 15), qRound((62.5 + down) / 15)));
+        QCOMPARE(w.ui().Pupil[i]->size(), QSize(25, 25));
     }
 }
 
@@ -167,16 +167,16 @@ void DecorTest::blinkFromCreation()
     QFETCH(int, frame);
     BoardFixture fixture;
     frmPlonkies w;
-    QCOMPARE(w.tmrOgen2->interval(), 3000);
+    QCOMPARE(w.ui().tmrOgen2->interval(), 3000);
     // Each step comes one interval, as the last step left it, after the one before.
-    int now = w.tmrOgen2->interval();
+    int now = w.ui().tmrOgen2->interval();
     while (now <= time) {
         w.tmrOgen2_Timer();
-        now += w.tmrOgen2->interval();
+        now += w.ui().tmrOgen2->interval();
     }
-    QCOMPARE(int(w.OogBeeld), frame);
+    QCOMPARE(int(w.ogen().OogBeeld()), frame);
     QCOMPARE(frameShown(w), frame);
-    QCOMPARE(w.tmrOgen2->interval(), frame == 0 ? 3000 : 100);
+    QCOMPARE(w.ui().tmrOgen2->interval(), frame == 0 ? 3000 : 100);
 }
 
 void DecorTest::setUpOnTheWayDownClosesTheLidsAgain()
@@ -186,7 +186,7 @@ void DecorTest::setUpOnTheWayDownClosesTheLidsAgain()
     for (int step = 0; step < 5; ++step) // 1, 2, 3, 2, 1
         w.tmrOgen2_Timer();
     QCOMPARE(frameShown(w), 1);
-    QCOMPARE(int(w.OogStap), -1);
+    QCOMPARE(int(w.ogen().OogStap()), -1);
 
     w.cmdOpnieuw_Click();
     QList<int> frames;
@@ -194,7 +194,7 @@ void DecorTest::setUpOnTheWayDownClosesTheLidsAgain()
     for (int step = 0; step < 5; ++step) {
         w.tmrOgen2_Timer();
         frames << frameShown(w);
-        intervals << w.tmrOgen2->interval();
+        intervals << w.ui().tmrOgen2->interval();
     }
     QCOMPARE(frames, QList<int>({2, 3, 2, 1, 0}));
     QCOMPARE(intervals, QList<int>({100, 100, 100, 100, 3000}));
@@ -212,14 +212,14 @@ void DecorTest::realTimersMoveTitleEyesAndLids()
     frmPlonkies w;
     toolkit::Timer::setTimeScale(1);
     qint64 firstBlink = -1;
-    connect(w.tmrOgen2, &toolkit::Timer::timer, &w, [&] {
-        if (firstBlink < 0 && w.OogBeeld == 1)
+    connect(w.ui().tmrOgen2, &toolkit::Timer::timer, &w, [&] {
+        if (firstBlink < 0 && w.ogen().OogBeeld() == 1)
             firstBlink = clock.elapsed();
     });
     showForTest(w);
 
     QTRY_VERIFY_WITH_TIMEOUT(w.caption() != QLatin1String("  PLONKIES"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(w.Pupil[0]->leftTwips() > 92.5 && w.Pupil[1]->topTwips() > 62.5, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.ui().Pupil[0]->leftTwips() > 92.5 && w.ui().Pupil[1]->topTwips() > 62.5, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(firstBlink >= 0, 10000);
     // A precise timer is never early; a coarse one may be by 5%.
     QVERIFY2(firstBlink >= 3000 * scale - 2, qPrintable(QString("first blink after %1 ms").arg(firstBlink)));
@@ -239,9 +239,9 @@ void DecorTest::windowClosedDuringTheYieldLivesUntilTheStepReturns()
     w->tmrOgen1_Timer();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
-    QVERIFY(!w->tmrOgen1->isEnabled());
-    QVERIFY(!w->tmrOgen2->isEnabled());
-    QVERIFY(!w->tmrTitel->isEnabled());
+    QVERIFY(!w->ui().tmrOgen1->isEnabled());
+    QVERIFY(!w->ui().tmrOgen2->isEnabled());
+    QVERIFY(!w->ui().tmrTitel->isEnabled());
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!w);

@@ -94,7 +94,7 @@ void EindeTest::thanksTheChildByName()
     programma.Naam = naam;
     frmPlonkies *w = openMainWindow(programma, fixture);
 
-    QTest::mouseClick(w->imgSluiten, Qt::LeftButton);
+    QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
     frmEinde *einde = programma.einde();
     QVERIFY(einde);
     QVERIFY(QTest::qWaitForWindowExposed(einde));
@@ -139,13 +139,13 @@ void EindeTest::onlyTheEndScreenRemains()
     QList<QPointer<toolkit::Form>> helps;
     // Help windows opened as the child opens them: a click on the help icon each.
     for (int k = 0; k < helpWindows; ++k)
-        QTest::mouseClick(w->imgHelp, Qt::LeftButton);
+        QTest::mouseClick(w->ui().imgHelp, Qt::LeftButton);
     for (toolkit::Form *help : programma.helpWindows())
         helps << help;
     QCOMPARE(helps.size(), helpWindows);
     QCOMPARE(visibleWindows().size(), 1 + helpWindows);
 
-    QTest::mouseClick(w->imgSluiten, Qt::LeftButton);
+    QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
     QVERIFY(programma.einde());
     QCOMPARE(visibleWindows(), QList<QWidget *>{programma.einde()});
     // The closed windows are freed, and nothing ended yet: that is the timer's.
@@ -208,7 +208,7 @@ void EindeTest::timerEndsTheProgramWhateverTheChildDoes()
     frmPlonkies *w = openMainWindow(*programma, fixture);
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(w->imgSluiten, Qt::LeftButton);
+    QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
     frmEinde *einde = programma->einde();
     QCOMPARE(einde->Timer1->interval(), 3500);
     // The closing sequence leaves the music playing; it goes with the program.

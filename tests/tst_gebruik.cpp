@@ -2,6 +2,7 @@
 // and the usage agreement (the shipped file's form, read-only, missing).
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "screens/Programma.h"
 #include "screens/frmGebruik.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -32,7 +33,7 @@ private slots:
 private:
     // A fixture with a copy of the shipped agreement.
     static void copyAgreement(BoardFixture &fixture);
-    static frmGebruik *openPage(frmPlonkies &w);
+    static frmGebruik *openPage(Programma &programma);
     static QList<QWidget *> windowsOfKind(const char *className);
 };
 
@@ -47,13 +48,13 @@ struct Board
 
     explicit Board(frmPlonkies &w)
     {
-        total = w.txtTotaal;
+        total = w.oefening().txtTotaal();
         for (int j = 0; j < 4; ++j) {
-            flags << w.txtBeeld1[j];
-            tags << w.imgBeeld2[j]->tag();
-            names << (w.lblBeeld2[j]->isVisible() ? w.lblBeeld2[j]->caption() : QString());
-            dots << w.shpPunt[j]->isVisible();
-            targets << w.imgBeeld2[j]->grab().toImage();
+            flags << w.oefening().txtBeeld1(j);
+            tags << w.ui().imgBeeld2[j]->tag();
+            names << (w.ui().lblBeeld2[j]->isVisible() ? w.ui().lblBeeld2[j]->caption() : QString());
+            dots << w.ui().shpPunt[j]->isVisible();
+            targets << w.ui().imgBeeld2[j]->grab().toImage();
         }
     }
     bool operator==(const Board &o) const
@@ -76,10 +77,10 @@ void GebruikTest::copyAgreement(BoardFixture &fixture)
                 fixture.dir() + "/Data/Overeenkomst.txt");
 }
 
-frmGebruik *GebruikTest::openPage(frmPlonkies &w)
+frmGebruik *GebruikTest::openPage(Programma &programma)
 {
-    QTest::mouseClick(w.imgInfo, Qt::LeftButton);
-    frmGebruik *page = w.gebruik();
+    QTest::mouseClick(programma.hoofdvenster()->ui().imgInfo, Qt::LeftButton);
+    frmGebruik *page = programma.gebruik();
     if (page && !QTest::qWaitForWindowExposed(page))
         qFatal("the about page did not show");
     return page;
@@ -108,16 +109,17 @@ void GebruikTest::sameExerciseReturns()
     QFETCH(QString, how);
     BoardFixture fixture;
     copyAgreement(fixture);
-    frmPlonkies w;
+    Programma programma;
+    frmPlonkies &w = *programma.openMainWindow();
     w.showMaximized();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     for (int i = 0; i < 3; ++i)
-        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
-    QCOMPARE(w.txtTotaal, QStringLiteral("3"));
+        dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
+    QCOMPARE(w.oefening().txtTotaal(), QStringLiteral("3"));
     const Board before(w);
     const QRect geometry = w.geometry();
 
-    QPointer<frmGebruik> page = openPage(w);
+    QPointer<frmGebruik> page = openPage(programma);
     QVERIFY(page);
     QVERIFY(!w.isVisible());
     QCOMPARE(page->frameGeometry(), page->screen()->availableGeometry());
@@ -140,8 +142,8 @@ void GebruikTest::sameExerciseReturns()
     QVERIFY(w.isMaximized());
     QVERIFY(Board(w) == before);
     // The last card still plays where it left off.
-    dragCardTo(w, 3, centreIn(w, w.shpPunt[matchingTarget(w, 3)]));
-    QCOMPARE(w.txtTotaal, QStringLiteral("4"));
+    dragCardTo(w, 3, centreIn(w, w.ui().shpPunt[matchingTarget(w, 3)]));
+    QCOMPARE(w.oefening().txtTotaal(), QStringLiteral("4"));
     QVERIFY(fixture.fatalMessages.isEmpty());
 }
 
@@ -149,10 +151,11 @@ void GebruikTest::openedAndClosedSeveralTimes()
 {
     BoardFixture fixture;
     copyAgreement(fixture);
-    frmPlonkies w;
+    Programma programma;
+    frmPlonkies &w = *programma.openMainWindow();
     showForTest(w);
     for (int round = 0; round < 3; ++round) {
-        frmGebruik *page = openPage(w);
+        frmGebruik *page = openPage(programma);
         QVERIFY(page);
         QCOMPARE(windowsOfKind("frmGebruik").size(), 1);
         QTest::mouseClick(page->cmdSluit, Qt::LeftButton);
@@ -246,9 +249,10 @@ void GebruikTest::agreementCannotBeChanged()
 void GebruikTest::missingAgreementSaysSo()
 {
     BoardFixture fixture;
-    frmPlonkies w;
+    Programma programma;
+    frmPlonkies &w = *programma.openMainWindow();
     showForTest(w);
-    frmGebruik *page = openPage(w);
+    frmGebruik *page = openPage(programma);
     QVERIFY(page);
     const QString said = page->Text2->toPlainText();
     QVERIFY2(!said.contains(QLatin1Char('\n')), qPrintable(said));

@@ -494,8 +494,8 @@ void HelpTest::helpIconOpensIndependentWindows()
     Programma programma;
     frmPlonkies *hoofdvenster = programma.openMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(hoofdvenster));
-    QTest::mouseClick(hoofdvenster->imgHelp, Qt::LeftButton);
-    QTest::mouseClick(hoofdvenster->imgHelp, Qt::LeftButton);
+    QTest::mouseClick(hoofdvenster->ui().imgHelp, Qt::LeftButton);
+    QTest::mouseClick(hoofdvenster->ui().imgHelp, Qt::LeftButton);
     const QList<toolkit::Form *> open = programma.helpWindows();
     QCOMPARE(open.size(), 2);
     auto *a = qobject_cast<frmHelp *>(open[0]);

@@ -162,7 +162,7 @@ void HostileTest::firstSetUpTellsTheFault()
     if (fragments.isEmpty()) {
         QCOMPARE(fixture.fatalMessages, QStringList());
         for (int k = 0; k < 4; ++k)
-            QVERIFY(!w.imgBeeld1[k]->picture().isNull());
+            QVERIFY(!w.ui().imgBeeld1[k]->picture().isNull());
         return;
     }
     QCOMPARE(fixture.fatalMessages.size(), 1);
@@ -195,11 +195,11 @@ void HostileTest::hostileSoundStaysSilent()
 
     // Told once, at the first right drop; the second drop plays on silently.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(blip) + ".*" + reason));
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
-    dragCardTo(w, 1, centreIn(w, w.shpPunt[matchingTarget(w, 1)]));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
+    dragCardTo(w, 1, centreIn(w, w.ui().shpPunt[matchingTarget(w, 1)]));
 
     QCOMPARE(played.size(), 2);
-    QCOMPARE(w.txtTotaal, QStringLiteral("2"));
+    QCOMPARE(w.oefening().txtTotaal(), QStringLiteral("2"));
     QVERIFY(fixture.fatalMessages.isEmpty());
 }
 

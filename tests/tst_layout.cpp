@@ -30,27 +30,27 @@ private:
 QWidget *LayoutTest::control(frmPlonkies &w, const QString &name)
 {
     QMap<QString, QWidget *> all{
-        {"Shape2", w.Shape2}, {"imgDrag", w.imgDrag}, {"Shape1", w.Shape1}, {"Picture1", w.Picture1},
-        {"imgOgen", w.imgOgen}, {"Label1", w.Label1}, {"Label2", w.Label2}, {"lblTotaal", w.lblTotaal},
-        {"imgGoed", w.imgGoed}, {"cmdOpnieuw", w.cmdOpnieuw}, {"shp1", w.shp1}, {"imgInfo", w.imgInfo},
-        {"imgMuziek", w.imgMuziek}, {"imgMuziek2", w.imgMuziek2}, {"imgHelp", w.imgHelp},
-        {"imgInstellen", w.imgInstellen}, {"imgSluiten", w.imgSluiten}, {"fraInstellen", w.fraInstellen},
-        {"optNiveau1", w.optNiveau1}, {"optNiveau2", w.optNiveau2}, {"cmdInstellen", w.cmdInstellen},
-        {"fraInstellen2", w.fraInstellen2}, {"chkGeluid", w.chkGeluid}, {"fraMuziek", w.fraMuziek},
-        {"cmdMuziekKeuze", w.cmdMuziekKeuze}, {"curPijl", w.curPijl}, {"curHand", w.curHand}};
+        {"Shape2", w.ui().Shape2}, {"imgDrag", w.ui().imgDrag}, {"Shape1", w.ui().Shape1}, {"Picture1", w.ui().Picture1},
+        {"imgOgen", w.ui().imgOgen}, {"Label1", w.ui().Label1}, {"Label2", w.ui().Label2}, {"lblTotaal", w.ui().lblTotaal},
+        {"imgGoed", w.ui().imgGoed}, {"cmdOpnieuw", w.ui().cmdOpnieuw}, {"shp1", w.ui().shp1}, {"imgInfo", w.ui().imgInfo},
+        {"imgMuziek", w.ui().imgMuziek}, {"imgMuziek2", w.ui().imgMuziek2}, {"imgHelp", w.ui().imgHelp},
+        {"imgInstellen", w.ui().imgInstellen}, {"imgSluiten", w.ui().imgSluiten}, {"fraInstellen", w.ui().fraInstellen},
+        {"optNiveau1", w.ui().optNiveau1}, {"optNiveau2", w.ui().optNiveau2}, {"cmdInstellen", w.ui().cmdInstellen},
+        {"fraInstellen2", w.ui().fraInstellen2}, {"chkGeluid", w.ui().chkGeluid}, {"fraMuziek", w.ui().fraMuziek},
+        {"cmdMuziekKeuze", w.ui().cmdMuziekKeuze}, {"curPijl", w.ui().curPijl}, {"curHand", w.ui().curHand}};
     for (int i = 0; i < 4; ++i) {
-        all.insert(QString("imgBeeld1(%1)").arg(i), w.imgBeeld1[i]);
-        all.insert(QString("lblBeeld3(%1)").arg(i), w.lblBeeld3[i]);
-        all.insert(QString("imgBeeld3(%1)").arg(i), w.imgBeeld3[i]);
-        all.insert(QString("imgBeeld2(%1)").arg(i), w.imgBeeld2[i]);
-        all.insert(QString("shpPunt(%1)").arg(i), w.shpPunt[i]);
-        all.insert(QString("lblBeeld2(%1)").arg(i), w.lblBeeld2[i]);
-        all.insert(QString("Image1(%1)").arg(i), w.Image1[i]);
+        all.insert(QString("imgBeeld1(%1)").arg(i), w.ui().imgBeeld1[i]);
+        all.insert(QString("lblBeeld3(%1)").arg(i), w.ui().lblBeeld3[i]);
+        all.insert(QString("imgBeeld3(%1)").arg(i), w.ui().imgBeeld3[i]);
+        all.insert(QString("imgBeeld2(%1)").arg(i), w.ui().imgBeeld2[i]);
+        all.insert(QString("shpPunt(%1)").arg(i), w.ui().shpPunt[i]);
+        all.insert(QString("lblBeeld2(%1)").arg(i), w.ui().lblBeeld2[i]);
+        all.insert(QString("Image1(%1)").arg(i), w.ui().Image1[i]);
     }
     for (int i = 0; i < 2; ++i)
-        all.insert(QString("Pupil(%1)").arg(i), w.Pupil[i]);
+        all.insert(QString("Pupil(%1)").arg(i), w.ui().Pupil[i]);
     for (int i = 0; i < 7; ++i)
-        all.insert(QString("optMuziek(%1)").arg(i), w.optMuziek[i]);
+        all.insert(QString("optMuziek(%1)").arg(i), w.ui().optMuziek[i]);
     return all.value(name);
 }
 
@@ -174,7 +174,7 @@ void LayoutTest::pointerReachesFrontControl()
     frmPlonkies w;
     if (panelsOpen) {
         w.imgInstellen_Click();
-        w.fraMuziek->show();
+        w.ui().fraMuziek->show();
     }
     toolkit::Control *reached = w.drag().controlAt(point);
     QCOMPARE(static_cast<QWidget *>(reached), expected.isEmpty() ? nullptr : control(w, expected));
@@ -202,18 +202,18 @@ void LayoutTest::startsWithPanelsHiddenAndSettings()
 {
     BoardFixture fixture;
     frmPlonkies w;
-    QVERIFY(w.fraInstellen->isHidden());
-    QVERIFY(w.fraInstellen2->isHidden());
-    QVERIFY(w.fraMuziek->isHidden());
-    QVERIFY(w.optNiveau1->isChecked());
-    QVERIFY(!w.optNiveau2->isChecked());
-    QVERIFY(w.chkGeluid->isChecked());
-    for (QRadioButton *option : w.optMuziek)
+    QVERIFY(w.ui().fraInstellen->isHidden());
+    QVERIFY(w.ui().fraInstellen2->isHidden());
+    QVERIFY(w.ui().fraMuziek->isHidden());
+    QVERIFY(w.ui().optNiveau1->isChecked());
+    QVERIFY(!w.ui().optNiveau2->isChecked());
+    QVERIFY(w.ui().chkGeluid->isChecked());
+    for (QRadioButton *option : w.ui().optMuziek)
         QVERIFY(!option->isChecked());
     QCOMPARE(w.caption(), QString("  PLONKIES"));
-    QCOMPARE(w.imgSluiten->toolTip(), QString("AFSLUITEN"));
-    QCOMPARE(w.imgMuziek2->toolTip(), QString("ACHTERGRONDMUZIEK : maak je keuze"));
-    QVERIFY(w.imgMuziek->picture() != w.imgMuziek2->picture());
+    QCOMPARE(w.ui().imgSluiten->toolTip(), QString("AFSLUITEN"));
+    QCOMPARE(w.ui().imgMuziek2->toolTip(), QString("ACHTERGRONDMUZIEK : maak je keuze"));
+    QVERIFY(w.ui().imgMuziek->picture() != w.ui().imgMuziek2->picture());
 }
 
 void LayoutTest::opensOverTheWholeScreen()
@@ -233,7 +233,7 @@ void LayoutTest::opensOverTheWholeScreen()
     QCOMPARE(exit.size(), 1);
     QVERIFY(w.isVisible());
     // The board keeps its place whatever the window's size.
-    QCOMPARE(w.imgBeeld2[3]->geometry(), QRect(664, 296, 119, 119));
+    QCOMPARE(w.ui().imgBeeld2[3]->geometry(), QRect(664, 296, 119, 119));
 }
 
 QTEST_MAIN(LayoutTest)

@@ -172,7 +172,7 @@ void MusicTest::muziekAanUit()
         host.MediaPlayer1->stop();
 
     PlayerLog log(host.MediaPlayer1);
-    click(w.imgMuziek);
+    click(w.ui().imgMuziek);
     QCOMPARE(log.calls, calls);
     QCOMPARE(host.MediaPlayer1->playState(), after);
     // The same tune as before, from its start.
@@ -207,20 +207,20 @@ void MusicTest::panelPlaysTheChosenTune()
     showForTest(w);
     PlayerLog log(host.MediaPlayer1);
 
-    click(w.imgMuziek2);
-    QVERIFY(w.fraMuziek->isVisible());
+    click(w.ui().imgMuziek2);
+    QVERIFY(w.ui().fraMuziek->isVisible());
     if (option >= 0) {
-        click(w.optMuziek[option]);
-        QVERIFY(w.optMuziek[option]->isChecked());
+        click(w.ui().optMuziek[option]);
+        QVERIFY(w.ui().optMuziek[option]->isChecked());
     }
     QCOMPARE(host.txtMuziek, tag);
     QVERIFY2(log.calls.isEmpty(), qPrintable(log.calls.join(", "))); // nothing changes before O.K.
 
-    click(w.cmdMuziekKeuze);
+    click(w.ui().cmdMuziekKeuze);
     QCOMPARE(log.calls, QStringList({"Stop", "FileName Geluid/" + tune, "PlayCount 20", "Play"}));
     QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Playing));
-    QVERIFY(!w.fraMuziek->isVisible());
-    QVERIFY(w.imgMuziek2->isEnabled());
+    QVERIFY(!w.ui().fraMuziek->isVisible());
+    QVERIFY(w.ui().imgMuziek2->isEnabled());
 }
 
 void MusicTest::panelOpenAndClosed()
@@ -230,31 +230,31 @@ void MusicTest::panelOpenAndClosed()
     frmMuziek host;
     frmPlonkies w;
     showForTest(w);
-    QVERIFY(!w.fraMuziek->isVisible());
-    QVERIFY(w.imgMuziek2->isEnabled());
-    for (QRadioButton *option : w.optMuziek)
+    QVERIFY(!w.ui().fraMuziek->isVisible());
+    QVERIFY(w.ui().imgMuziek2->isEnabled());
+    for (QRadioButton *option : w.ui().optMuziek)
         QVERIFY(!option->isChecked());
 
-    click(w.imgMuziek2);
-    QVERIFY(w.fraMuziek->isVisible());
-    QVERIFY(!w.imgMuziek2->isEnabled());
+    click(w.ui().imgMuziek2);
+    QVERIFY(w.ui().fraMuziek->isVisible());
+    QVERIFY(!w.ui().imgMuziek2->isEnabled());
     // The panel lies in front of the cards it covers.
-    QWidget *inFront = w.childAt(w.imgBeeld1[3]->geometry().center());
-    QVERIFY(inFront == w.fraMuziek || w.fraMuziek->isAncestorOf(inFront));
+    QWidget *inFront = w.childAt(w.ui().imgBeeld1[3]->geometry().center());
+    QVERIFY(inFront == w.ui().fraMuziek || w.ui().fraMuziek->isAncestorOf(inFront));
     // Clicked again while open: nothing.
-    click(w.imgMuziek2);
-    QVERIFY(w.fraMuziek->isVisible());
+    click(w.ui().imgMuziek2);
+    QVERIFY(w.ui().fraMuziek->isVisible());
     // The loudspeaker works as always while the panel is open.
-    click(w.imgMuziek);
+    click(w.ui().imgMuziek);
     QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Stopped));
 
-    click(w.optMuziek[0]);
-    click(w.optMuziek[6]);
-    QVERIFY(!w.optMuziek[0]->isChecked()); // one group
-    click(w.cmdMuziekKeuze);
-    click(w.imgMuziek2);
+    click(w.ui().optMuziek[0]);
+    click(w.ui().optMuziek[6]);
+    QVERIFY(!w.ui().optMuziek[0]->isChecked()); // one group
+    click(w.ui().cmdMuziekKeuze);
+    click(w.ui().imgMuziek2);
     // Opened again: the choice stands.
-    QVERIFY(w.optMuziek[6]->isChecked());
+    QVERIFY(w.ui().optMuziek[6]->isChecked());
     QCOMPARE(host.txtMuziek, QString("6"));
 }
 
@@ -265,11 +265,11 @@ void MusicTest::okPlaysAfterTheMusicWasSwitchedOff()
     frmMuziek host;
     frmPlonkies w;
     showForTest(w);
-    click(w.imgMuziek);
+    click(w.ui().imgMuziek);
     QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Stopped));
-    click(w.imgMuziek2);
-    click(w.optMuziek[4]);
-    click(w.cmdMuziekKeuze);
+    click(w.ui().imgMuziek2);
+    click(w.ui().optMuziek[4]);
+    click(w.ui().cmdMuziekKeuze);
     QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Playing));
     QCOMPARE(host.MediaPlayer1->fileName(), fixture.dir() + "/Geluid/furelise2.mid");
 }
@@ -333,7 +333,7 @@ void MusicTest::captionsFit()
     QFETCH(int, option);
     BoardFixture fixture;
     frmPlonkies w;
-    QRadioButton *button = w.optMuziek[option];
+    QRadioButton *button = w.ui().optMuziek[option];
     QCOMPARE(QFontInfo(button->font()).family(), QString("Liberation Sans"));
     QStyleOptionButton style;
     style.initFrom(button);

@@ -48,15 +48,15 @@ QStringList shownBoard(const frmPlonkies &w, const QString &programDir)
     };
     QStringList shown;
     for (int k = 0; k < 4; ++k)
-        shown << QString("card %1: tag %2, %3").arg(k + 1).arg(w.imgBeeld1[k]->tag(), file(w.imgBeeld1[k]));
+        shown << QString("card %1: tag %2, %3").arg(k + 1).arg(w.ui().imgBeeld1[k]->tag(), file(w.ui().imgBeeld1[k]));
     for (int j = 0; j < 4; ++j) {
         shown << QString("column %1: key %2, partner %3 '%4', card name '%5' %6, dropped '%7', dot %8")
                      .arg(j + 1)
-                     .arg(w.imgBeeld2[j]->tag(), file(w.imgBeeld3[j]), w.lblBeeld3[j]->caption(),
-                          w.lblBeeld2[j]->caption(), w.lblBeeld2[j]->isHidden() ? "hidden" : "shown",
-                          file(w.imgBeeld2[j]), w.shpPunt[j]->isHidden() ? "hidden" : "shown");
+                     .arg(w.ui().imgBeeld2[j]->tag(), file(w.ui().imgBeeld3[j]), w.ui().lblBeeld3[j]->caption(),
+                          w.ui().lblBeeld2[j]->caption(), w.ui().lblBeeld2[j]->isHidden() ? "hidden" : "shown",
+                          file(w.ui().imgBeeld2[j]), w.ui().shpPunt[j]->isHidden() ? "hidden" : "shown");
     }
-    shown << "score: " + w.lblTotaal->caption();
+    shown << "score: " + w.ui().lblTotaal->caption();
     return shown;
 }
 
@@ -109,7 +109,6 @@ class PairsTest : public QObject
 private slots:
     void drawPlacesPairs_data();
     void drawPlacesPairs();
-    void realDrawsReachEveryCombination();
     void badInputIsTold_data();
     void badInputIsTold();
     void goodInputIsShown_data();
@@ -124,12 +123,12 @@ void PairsTest::drawPlacesPairs_data()
     QTest::addColumn<int>("reeks");
     QTest::addColumn<int>("omkeer");
     QTest::addColumn<int>("schikking");
-    for (int level = 1; level <= 2; ++level)
-        for (int reeks = 1; reeks <= 6; ++reeks)
-            for (int omkeer = 1; omkeer <= 2; ++omkeer)
-                for (int schikking = 1; schikking <= 4; ++schikking)
-                    QTest::addRow("niveau %d, Reeks %d, Omkeer %d, Schikking %d", level, reeks, omkeer, schikking)
-                        << level << reeks << omkeer << schikking;
+    // Every draw's rules are the core's (tst_oefening); here the board must
+    // show what was dealt: each arrangement once, both levels, both sides.
+    const int draws[][4] = {{1, 1, 1, 1}, {1, 6, 2, 2}, {2, 3, 1, 3}, {2, 4, 2, 4}};
+    for (const auto &d : draws)
+        QTest::addRow("niveau %d, Reeks %d, Omkeer %d, Schikking %d", d[0], d[1], d[2], d[3])
+            << d[0] << d[1] << d[2] << d[3];
 }
 
 void PairsTest::drawPlacesPairs()
@@ -141,7 +140,7 @@ void PairsTest::drawPlacesPairs()
     BoardFixture fixture;
     frmPlonkies w;
     if (level == 2)
-        w.optNiveau2->click();
+        w.ui().optNiveau2->click();
     w.random().queue({reeks, omkeer, schikking});
     w.Form_Load();
     QCOMPARE(fixture.fatalMessages, QStringList());
@@ -152,42 +151,12 @@ void PairsTest::drawPlacesPairs()
         const QString partner = standardMember(reeks + 3 * k, level, omkeer != 1, {}).picture;
         QList<int> fits;
         for (int j = 0; j < 4; ++j) {
-            if (w.imgBeeld2[j]->tag() == w.imgBeeld1[k]->tag())
+            if (w.ui().imgBeeld2[j]->tag() == w.ui().imgBeeld1[k]->tag())
                 fits << j;
         }
         QCOMPARE(fits.size(), 1);
-        QCOMPARE(w.imgBeeld3[fits[0]]->picture().path(), fixture.dir() + "/Beeld/" + partner);
+        QCOMPARE(w.ui().imgBeeld3[fits[0]]->picture().path(), fixture.dir() + "/Beeld/" + partner);
     }
-}
-
-void PairsTest::realDrawsReachEveryCombination()
-{
-    BoardFixture fixture;
-    frmPlonkies w;
-    w.random().seed(20240517);
-    const QRegularExpression cardFile("^" + QRegularExpression::escape(fixture.dir()) + "/Beeld/([ab])(\\d+)\\.svg$");
-    QSet<QString> reached;
-    for (int i = 0; i < 1000; ++i) {
-        w.Form_Load();
-        // Read the draw back from the board: the first card gives Reeks and
-        // Omkeer, the target keys the arrangement.
-        const QRegularExpressionMatch m = cardFile.match(w.imgBeeld1[0]->picture().path());
-        QVERIFY2(m.hasMatch(), qPrintable(w.imgBeeld1[0]->picture().path()));
-        const int reeks = m.captured(2).toInt();
-        QVERIFY2(reeks >= 1 && reeks <= 6, qPrintable(m.captured(0)));
-        QStringList keys;
-        for (int j = 0; j < 4; ++j)
-            keys << w.imgBeeld2[j]->tag();
-        int schikking = 0;
-        for (int s = 0; s < 4; ++s) {
-            if (TargetKeys[s] == keys)
-                schikking = s + 1;
-        }
-        QVERIFY2(schikking, qPrintable(keys.join(',')));
-        reached.insert(QString("%1/%2/%3").arg(reeks).arg(m.captured(1) == "a" ? 1 : 2).arg(schikking));
-    }
-    QCOMPARE(fixture.fatalMessages, QStringList());
-    QCOMPARE(reached.size(), 6 * 2 * 4);
 }
 
 void PairsTest::badInputIsTold_data()
@@ -264,7 +233,7 @@ void PairsTest::badInputIsTold()
     w.random().queue({2, 2, 3});
     w.Form_Load();
     // One card already matched when the file breaks during play.
-    dragCardTo(w, 1, centreIn(w, w.shpPunt[matchingTarget(w, 1)]));
+    dragCardTo(w, 1, centreIn(w, w.ui().shpPunt[matchingTarget(w, 1)]));
     QCOMPARE(fixture.fatalMessages, QStringList());
     const QStringList before = shownBoard(w, fixture.dir());
     QVERIFY(before != expectedBoard(1, 2, 2, 3));
@@ -282,9 +251,9 @@ void PairsTest::badInputIsTold()
 
     // The child picks a level in the settings panel and closes it.
     w.imgInstellen_Click();
-    (level == 1 ? w.optNiveau1 : w.optNiveau2)->click();
+    (level == 1 ? w.ui().optNiveau1 : w.ui().optNiveau2)->click();
     w.random().queue(draw);
-    w.cmdInstellen->click();
+    w.ui().cmdInstellen->click();
 
     // After the first set-up a broken file never ends the game: the fault is
     // told and the game deals from the last good reading, at a level it serves.
@@ -381,9 +350,9 @@ void PairsTest::goodInputIsShown()
     frmPlonkies w;
     fixture.writePairsFile(pairsFile);
     w.imgInstellen_Click();
-    (level == 1 ? w.optNiveau1 : w.optNiveau2)->click();
+    (level == 1 ? w.ui().optNiveau1 : w.ui().optNiveau2)->click();
     w.random().queue({reeks, omkeer, 1});
-    w.cmdInstellen->click();
+    w.ui().cmdInstellen->click();
     QCOMPARE(fixture.fatalMessages, QStringList());
     QCOMPARE(shownBoard(w, fixture.dir()), expectedBoard(level, reeks, omkeer, 1, names));
 }

@@ -70,21 +70,21 @@ void PlayTest::rightDropFillsTheTarget()
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     const int j = matchingTarget(w, card);
     QVERIFY(j >= 0);
-    const QPoint drop = onDot ? centreIn(w, w.shpPunt[j]) : w.imgBeeld2[j]->mapTo(&w, QPoint(8, 8));
+    const QPoint drop = onDot ? centreIn(w, w.ui().shpPunt[j]) : w.ui().imgBeeld2[j]->mapTo(&w, QPoint(8, 8));
 
     dragCardTo(w, card, drop, Qt::MouseButton(button));
 
-    QCOMPARE(w.imgBeeld2[j]->picture(), w.imgBeeld1[card]->picture());
-    QVERIFY(!w.shpPunt[j]->isVisible());
-    QVERIFY(w.lblBeeld2[j]->isVisible());
-    QCOMPARE(w.lblBeeld2[j]->caption(), w.BronNaam[card]);
-    QCOMPARE(w.txtBeeld1[j], QString("1"));
-    QCOMPARE(w.txtTotaal, QString("1"));
+    QCOMPARE(w.ui().imgBeeld2[j]->picture(), w.ui().imgBeeld1[card]->picture());
+    QVERIFY(!w.ui().shpPunt[j]->isVisible());
+    QVERIFY(w.ui().lblBeeld2[j]->isVisible());
+    QCOMPARE(w.ui().lblBeeld2[j]->caption(), w.oefening().BronNaam(card));
+    QCOMPARE(w.oefening().txtBeeld1(j), QString("1"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
     QCOMPARE(sounds(played), QStringList{blip()});
     QCOMPARE(played.at(0).at(0).toString(), fixture.dir() + "/Geluid/blip.wav");
     // The card itself stays in the column.
-    QVERIFY(w.imgBeeld1[card]->isVisible());
-    QVERIFY(!w.imgBeeld1[card]->picture().isNull());
+    QVERIFY(w.ui().imgBeeld1[card]->isVisible());
+    QVERIFY(!w.ui().imgBeeld1[card]->picture().isNull());
     QVERIFY(!w.drag().isDragging());
 }
 
@@ -121,32 +121,32 @@ void PlayTest::dropsThatChangeNothing()
         w.imgInstellen_Click();
     }
     const QMap<QString, QPoint> points{
-        {"wrong target", w.imgBeeld2[wrong]->mapTo(&w, QPoint(10, 10))},
-        {"wrong dot", centreIn(w, w.shpPunt[wrong])},
+        {"wrong target", w.ui().imgBeeld2[wrong]->mapTo(&w, QPoint(10, 10))},
+        {"wrong dot", centreIn(w, w.ui().shpPunt[wrong])},
         {"column", QPoint(27, 250)},
-        {"card", centreIn(w, w.imgBeeld1[2])},
-        {"partner", centreIn(w, w.imgBeeld3[right])},
-        {"label", centreIn(w, w.Label2)},
-        {"eyes", centreIn(w, w.Picture1)},
+        {"card", centreIn(w, w.ui().imgBeeld1[2])},
+        {"partner", centreIn(w, w.ui().imgBeeld3[right])},
+        {"label", centreIn(w, w.ui().Label2)},
+        {"eyes", centreIn(w, w.ui().Picture1)},
         {"background", QPoint(1000, 400)},
         {"panel", QPoint(300, 400)},
-        {"spot", centreIn(w, w.imgBeeld1[card])},
+        {"spot", centreIn(w, w.ui().imgBeeld1[card])},
     };
     const int dragged = where == "panel" ? 2 : card;
     if (where == "panel") {
         QCOMPARE(matchingTarget(w, dragged), 0);
-        QVERIFY(w.imgBeeld2[0]->geometry().contains(points["panel"]));
+        QVERIFY(w.ui().imgBeeld2[0]->geometry().contains(points["panel"]));
     }
 
     dragCardTo(w, dragged, points[where]);
 
     for (int j = 0; j < 4; ++j) {
-        QVERIFY(w.imgBeeld2[j]->picture().isNull());
-        QVERIFY(w.shpPunt[j]->isVisible());
-        QVERIFY(!w.lblBeeld2[j]->isVisible());
-        QCOMPARE(w.txtBeeld1[j], QString("0"));
+        QVERIFY(w.ui().imgBeeld2[j]->picture().isNull());
+        QVERIFY(w.ui().shpPunt[j]->isVisible());
+        QVERIFY(!w.ui().lblBeeld2[j]->isVisible());
+        QCOMPARE(w.oefening().txtBeeld1(j), QString("0"));
     }
-    QCOMPARE(w.txtTotaal, QString("0"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
     QVERIFY(played.isEmpty());
     QVERIFY(!w.drag().isDragging());
 }
@@ -161,20 +161,20 @@ void PlayTest::lastTargetUnderThePointerDecides()
     const int wrong = (right + 1) % 4;
 
     // Over the right target, then let go on a wrong one: refused.
-    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[0]));
-    QTest::mouseMove(window, centreIn(w, w.imgBeeld2[right]));
-    QCOMPARE(w.txtKeuze2, w.imgBeeld1[0]->tag());
-    QTest::mouseMove(window, centreIn(w, w.imgBeeld2[wrong]));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.imgBeeld2[wrong]));
-    QCOMPARE(w.txtTotaal, QString("0"));
+    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[0]));
+    QTest::mouseMove(window, centreIn(w, w.ui().imgBeeld2[right]));
+    QCOMPARE(w.oefening().txtKeuze2(), w.ui().imgBeeld1[0]->tag());
+    QTest::mouseMove(window, centreIn(w, w.ui().imgBeeld2[wrong]));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld2[wrong]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
 
     // Over a wrong target, then straight onto the right one in a single move: accepted.
-    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[0]));
-    QTest::mouseMove(window, centreIn(w, w.imgBeeld2[wrong]));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.shpPunt[right]));
-    QCOMPARE(w.txtTotaal, QString("1"));
-    QVERIFY(!w.imgBeeld2[right]->picture().isNull());
-    QVERIFY(w.imgBeeld2[wrong]->picture().isNull());
+    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[0]));
+    QTest::mouseMove(window, centreIn(w, w.ui().imgBeeld2[wrong]));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.ui().shpPunt[right]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
+    QVERIFY(!w.ui().imgBeeld2[right]->picture().isNull());
+    QVERIFY(w.ui().imgBeeld2[wrong]->picture().isNull());
 }
 
 void PlayTest::sameCardTwice()
@@ -184,10 +184,10 @@ void PlayTest::sameCardTwice()
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     const int j = matchingTarget(w, 2);
-    dragCardTo(w, 2, centreIn(w, w.shpPunt[j]));
-    dragCardTo(w, 2, centreIn(w, w.imgBeeld2[j]));
-    QCOMPARE(w.txtBeeld1[j], QString("1"));
-    QCOMPARE(w.txtTotaal, QString("1"));
+    dragCardTo(w, 2, centreIn(w, w.ui().shpPunt[j]));
+    dragCardTo(w, 2, centreIn(w, w.ui().imgBeeld2[j]));
+    QCOMPARE(w.oefening().txtBeeld1(j), QString("1"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
     QCOMPARE(sounds(played), QStringList({blip(), blip()}));
 }
 
@@ -198,42 +198,42 @@ void PlayTest::fourRightDropsEndTheExercise()
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     for (int i = 0; i < 3; ++i)
-        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
-    QCOMPARE(w.txtTotaal, QString("3"));
-    QVERIFY(w.cmdOpnieuw->isHidden());
-    QCOMPARE(w.lblTotaal->caption(), QString());
+        dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("3"));
+    QVERIFY(w.ui().cmdOpnieuw->isHidden());
+    QCOMPARE(w.ui().lblTotaal->caption(), QString());
 
-    dragCardTo(w, 3, centreIn(w, w.shpPunt[matchingTarget(w, 3)]));
-    QCOMPARE(w.txtTotaal, QString("4"));
-    QCOMPARE(w.lblTotaal->caption(), QString("goed zo !"));
-    QVERIFY(w.lblTotaal->isVisible());
-    QVERIFY(w.cmdOpnieuw->isVisible());
-    QVERIFY(w.imgGoed->isVisible());
+    dragCardTo(w, 3, centreIn(w, w.ui().shpPunt[matchingTarget(w, 3)]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("4"));
+    QCOMPARE(w.ui().lblTotaal->caption(), QString("goed zo !"));
+    QVERIFY(w.ui().lblTotaal->isVisible());
+    QVERIFY(w.ui().cmdOpnieuw->isVisible());
+    QVERIFY(w.ui().imgGoed->isVisible());
     // The ending sound follows the blip and cuts it.
     QCOMPARE(sounds(played), QStringList({blip(), blip(), blip(), blip(), goed()}));
     for (int i = 0; i < 4; ++i) {
         const int j = matchingTarget(w, i);
-        QCOMPARE(w.imgBeeld2[j]->picture(), w.imgBeeld1[i]->picture());
-        QCOMPARE(w.lblBeeld2[j]->caption(), w.BronNaam[i]);
+        QCOMPARE(w.ui().imgBeeld2[j]->picture(), w.ui().imgBeeld1[i]->picture());
+        QCOMPARE(w.ui().lblBeeld2[j]->caption(), w.oefening().BronNaam(i));
     }
 
     // The complete board stays playable: a repeat drop runs every step again.
     played.clear();
-    dragCardTo(w, 1, centreIn(w, w.imgBeeld2[matchingTarget(w, 1)]));
+    dragCardTo(w, 1, centreIn(w, w.ui().imgBeeld2[matchingTarget(w, 1)]));
     QCOMPARE(sounds(played), QStringList({blip(), goed()}));
-    QCOMPARE(w.lblTotaal->caption(), QString("goed zo !"));
-    QCOMPARE(w.txtTotaal, QString("4"));
+    QCOMPARE(w.ui().lblTotaal->caption(), QString("goed zo !"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("4"));
 
-    QTest::mouseClick(w.cmdOpnieuw, Qt::LeftButton);
-    QVERIFY(w.cmdOpnieuw->isHidden());
-    QCOMPARE(w.txtTotaal, QString("0"));
+    QTest::mouseClick(w.ui().cmdOpnieuw, Qt::LeftButton);
+    QVERIFY(w.ui().cmdOpnieuw->isHidden());
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
     for (int j = 0; j < 4; ++j) {
-        QVERIFY(w.imgBeeld2[j]->picture().isNull());
-        QVERIFY(w.shpPunt[j]->isVisible());
+        QVERIFY(w.ui().imgBeeld2[j]->picture().isNull());
+        QVERIFY(w.ui().shpPunt[j]->isVisible());
     }
     // And the new exercise plays like the first.
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
-    QCOMPARE(w.txtTotaal, QString("1"));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
 }
 
 void PlayTest::soundSwitchIsReadAtTheDrop()
@@ -243,15 +243,15 @@ void PlayTest::soundSwitchIsReadAtTheDrop()
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     w.imgInstellen_Click();
-    QTest::mouseClick(w.chkGeluid, Qt::LeftButton, {}, QPoint(8, 8));
-    QVERIFY(!w.chkGeluid->isChecked());
+    QTest::mouseClick(w.ui().chkGeluid, Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY(!w.ui().chkGeluid->isChecked());
     for (int i = 0; i < 3; ++i)
-        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
+        dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
     QVERIFY(played.isEmpty());
-    QCOMPARE(w.txtTotaal, QString("3"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("3"));
     // Ticked again while the panel is still open: the next drop is heard.
-    QTest::mouseClick(w.chkGeluid, Qt::LeftButton, {}, QPoint(8, 8));
-    dragCardTo(w, 3, centreIn(w, w.shpPunt[matchingTarget(w, 3)]));
+    QTest::mouseClick(w.ui().chkGeluid, Qt::LeftButton, {}, QPoint(8, 8));
+    dragCardTo(w, 3, centreIn(w, w.ui().shpPunt[matchingTarget(w, 3)]));
     QCOMPARE(sounds(played), QStringList({blip(), goed()}));
 }
 
@@ -261,46 +261,46 @@ void PlayTest::previewLifetimeAndPointers()
     frmPlonkies w;
     showForTest(w);
     QWindow *window = w.windowHandle();
-    const QPoint cardPoint = centreIn(w, w.imgBeeld1[1]);
+    const QPoint cardPoint = centreIn(w, w.ui().imgBeeld1[1]);
 
     // The first move over a card gives it the arrow pointer.
     QTest::mouseMove(window, cardPoint);
-    QCOMPARE(w.imgBeeld1[1]->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(w.imgBeeld1[1]->cursor().hotSpot(), QPoint(2, 4));
+    QCOMPARE(w.ui().imgBeeld1[1]->cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(w.ui().imgBeeld1[1]->cursor().hotSpot(), QPoint(2, 4));
 
     // A press shows the card in the preview and switches to the hand.
     QTest::mousePress(window, Qt::LeftButton, {}, cardPoint);
-    QCOMPARE(w.imgDrag->picture(), w.imgBeeld1[1]->picture());
-    QCOMPARE(w.imgBeeld1[1]->cursor().hotSpot(), QPoint(13, 5));
-    QCOMPARE(w.txtKeuze, QString("2"));
+    QCOMPARE(w.ui().imgDrag->picture(), w.ui().imgBeeld1[1]->picture());
+    QCOMPARE(w.ui().imgBeeld1[1]->cursor().hotSpot(), QPoint(13, 5));
+    QCOMPARE(w.oefening().txtKeuze(), QString("2"));
     // While dragging, moves over a card or the background reach no handler.
-    QTest::mouseMove(window, centreIn(w, w.imgBeeld1[3]));
+    QTest::mouseMove(window, centreIn(w, w.ui().imgBeeld1[3]));
     QTest::mouseMove(window, QPoint(1000, 300));
-    QCOMPARE(w.imgDrag->picture(), w.imgBeeld1[1]->picture());
-    QCOMPARE(w.imgBeeld1[3]->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(w.ui().imgDrag->picture(), w.ui().imgBeeld1[1]->picture());
+    QCOMPARE(w.ui().imgBeeld1[3]->cursor().shape(), Qt::ArrowCursor);
     QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(1000, 300));
 
     // After the drag: a partner picture, a label or a toolbar icon leave the preview...
-    QTest::mouseMove(window, centreIn(w, w.imgBeeld3[0]));
-    QTest::mouseMove(window, centreIn(w, w.Label1));
-    QTest::mouseMove(window, centreIn(w, w.imgHelp));
-    QVERIFY(!w.imgDrag->picture().isNull());
-    QCOMPARE(w.imgBeeld1[1]->cursor().hotSpot(), QPoint(13, 5));
+    QTest::mouseMove(window, centreIn(w, w.ui().imgBeeld3[0]));
+    QTest::mouseMove(window, centreIn(w, w.ui().Label1));
+    QTest::mouseMove(window, centreIn(w, w.ui().imgHelp));
+    QVERIFY(!w.ui().imgDrag->picture().isNull());
+    QCOMPARE(w.ui().imgBeeld1[1]->cursor().hotSpot(), QPoint(13, 5));
     // ...the background clears it, eyes and shapes included.
-    QTest::mouseMove(window, centreIn(w, w.Picture1));
-    QVERIFY(w.imgDrag->picture().isNull());
+    QTest::mouseMove(window, centreIn(w, w.ui().Picture1));
+    QVERIFY(w.ui().imgDrag->picture().isNull());
 
     QTest::mousePress(window, Qt::LeftButton, {}, cardPoint);
     QTest::mouseRelease(window, Qt::LeftButton, {}, cardPoint);
-    QVERIFY(!w.imgDrag->picture().isNull());
+    QVERIFY(!w.ui().imgDrag->picture().isNull());
     QTest::mouseMove(window, QPoint(27, 250)); // the yellow column is background
-    QVERIFY(w.imgDrag->picture().isNull());
+    QVERIFY(w.ui().imgDrag->picture().isNull());
 
     QTest::mousePress(window, Qt::LeftButton, {}, cardPoint);
     QTest::mouseRelease(window, Qt::LeftButton, {}, cardPoint);
     QTest::mouseMove(window, cardPoint + QPoint(3, 3));
-    QVERIFY(w.imgDrag->picture().isNull());
-    QCOMPARE(w.imgBeeld1[1]->cursor().hotSpot(), QPoint(2, 4));
+    QVERIFY(w.ui().imgDrag->picture().isNull());
+    QCOMPARE(w.ui().imgBeeld1[1]->cursor().hotSpot(), QPoint(2, 4));
 }
 
 void PlayTest::fingerDragFillsTheTarget()
@@ -313,14 +313,14 @@ void PlayTest::fingerDragFillsTheTarget()
     QPointingDevice *finger = device.get();
     QWindow *window = w.windowHandle();
     const int j = matchingTarget(w, 3);
-    const QPoint start = centreIn(w, w.imgBeeld1[3]);
-    const QPoint end = centreIn(w, w.shpPunt[j]);
+    const QPoint start = centreIn(w, w.ui().imgBeeld1[3]);
+    const QPoint end = centreIn(w, w.ui().shpPunt[j]);
     QTest::touchEvent(window, finger).press(0, start, window);
     QTest::touchEvent(window, finger).move(0, (start + end) / 2, window);
     QTest::touchEvent(window, finger).move(0, end, window);
     QTest::touchEvent(window, finger).release(0, end, window);
-    QCOMPARE(w.txtTotaal, QString("1"));
-    QCOMPARE(w.imgBeeld2[j]->picture(), w.imgBeeld1[3]->picture());
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
+    QCOMPARE(w.ui().imgBeeld2[j]->picture(), w.ui().imgBeeld1[3]->picture());
     QVERIFY(!w.drag().isDragging());
 }
 
@@ -331,13 +331,13 @@ void PlayTest::copyOfTheCardFollowsThePointer()
     showForTest(w);
     QWindow *window = w.windowHandle();
     QWidget *ghost = w.drag().ghost();
-    const QPoint start = centreIn(w, w.imgBeeld1[0]);
+    const QPoint start = centreIn(w, w.ui().imgBeeld1[0]);
     QVERIFY(!ghost->isVisible());
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     QVERIFY(ghost->isVisible());
     QTest::mouseMove(window, start + QPoint(300, 100));
     // The card moves with the pointer, held where it was pressed, and in front of the board.
-    QCOMPARE(ghost->pos(), w.imgBeeld1[0]->pos() + QPoint(300, 100));
+    QCOMPARE(ghost->pos(), w.ui().imgBeeld1[0]->pos() + QPoint(300, 100));
     QVERIFY(w.childAt(start + QPoint(300, 100)) != ghost);
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(300, 100));
     QVERIFY(!ghost->isVisible());
@@ -353,8 +353,8 @@ void PlayTest::missingOrBrokenSoundsAreSilent()
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     completeExercise(w);
     // The game plays on: every step of every drop ran, and nothing was reported.
-    QCOMPARE(w.txtTotaal, QString("4"));
-    QVERIFY(w.cmdOpnieuw->isVisible());
+    QCOMPARE(w.oefening().txtTotaal(), QString("4"));
+    QVERIFY(w.ui().cmdOpnieuw->isVisible());
     QCOMPARE(sounds(played).size(), 5);
     QVERIFY(fixture.fatalMessages.isEmpty());
 }
@@ -366,17 +366,17 @@ void PlayTest::dragEndsWithoutDropWhenTheWindowIsLeft()
     showForTest(w);
     QWindow *window = w.windowHandle();
     const int j = matchingTarget(w, 0);
-    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[0]));
-    QTest::mouseMove(window, centreIn(w, w.imgBeeld2[j]));
+    QTest::mousePress(window, Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[0]));
+    QTest::mouseMove(window, centreIn(w, w.ui().imgBeeld2[j]));
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&w, &deactivate);
     QVERIFY(!w.drag().isDragging());
     QVERIFY(!w.drag().ghost()->isVisible());
-    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.shpPunt[j]));
-    QCOMPARE(w.txtTotaal, QString("0"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, centreIn(w, w.ui().shpPunt[j]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
     // The next drag works as ever.
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[j]));
-    QCOMPARE(w.txtTotaal, QString("1"));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[j]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
 }
 
 QTEST_MAIN(PlayTest)

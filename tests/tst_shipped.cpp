@@ -144,15 +144,15 @@ void ShippedTest::everyDrawSetsUp()
 
     frmPlonkies w;
     for (int level = 1; level <= 2; ++level) {
-        (level == 1 ? w.optNiveau1 : w.optNiveau2)->click();
+        (level == 1 ? w.ui().optNiveau1 : w.ui().optNiveau2)->click();
         for (int reeks = 1; reeks <= 6; ++reeks) {
             for (int omkeer = 1; omkeer <= 2; ++omkeer) {
                 w.random().queue({reeks, omkeer, 1});
                 w.Form_Load();
                 QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
                 for (int k = 0; k < 4; ++k) {
-                    QVERIFY(!w.imgBeeld1[k]->picture().isNull());
-                    QVERIFY(!w.imgBeeld3[k]->picture().isNull());
+                    QVERIFY(!w.ui().imgBeeld1[k]->picture().isNull());
+                    QVERIFY(!w.ui().imgBeeld3[k]->picture().isNull());
                 }
             }
         }
@@ -175,14 +175,14 @@ void ShippedTest::namesInOneRowStayApart()
     frmPlonkies w;
     QStringList touching;
     for (int level = 1; level <= 2; ++level) {
-        (level == 1 ? w.optNiveau1 : w.optNiveau2)->click();
+        (level == 1 ? w.ui().optNiveau1 : w.ui().optNiveau2)->click();
         for (int reeks = 1; reeks <= 6; ++reeks) {
             for (int omkeer = 1; omkeer <= 2; ++omkeer) {
                 for (int schikking = 1; schikking <= 4; ++schikking) {
                     w.random().queue({reeks, omkeer, schikking});
                     w.Form_Load();
                     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
-                    for (const auto *row : {&w.lblBeeld3, &w.lblBeeld2}) {
+                    for (const auto *row : {&w.ui().lblBeeld3, &w.ui().lblBeeld2}) {
                         for (int j = 0; j < 3; ++j) {
                             for (int k = j + 1; k < 4; ++k) {
                                 const toolkit::Label *left = (*row)[j];

@@ -80,11 +80,11 @@ void SpeechTest::clicksThatSpeak()
     frmPlonkies w;
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
-    QWidget *control = what == "Label1" ? static_cast<QWidget *>(w.Label1)
-                       : what == "Label2" ? static_cast<QWidget *>(w.Label2)
-                                          : w.imgBeeld3[what.right(1).toInt()];
+    QWidget *control = what == "Label1" ? static_cast<QWidget *>(w.ui().Label1)
+                       : what == "Label2" ? static_cast<QWidget *>(w.ui().Label2)
+                                          : w.ui().imgBeeld3[what.right(1).toInt()];
     const QString expected = what.startsWith("Label") ? Instruction
-                                                      : w.lblBeeld3[what.right(1).toInt()]->caption();
+                                                      : w.ui().lblBeeld3[what.right(1).toInt()]->caption();
 
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, control));
 
@@ -92,7 +92,7 @@ void SpeechTest::clicksThatSpeak()
     // A press that leaves the control before the release is no click.
     spoken.clear();
     QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, control));
-    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld2[0]));
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld2[0]));
     QVERIFY(spoken.isEmpty());
 }
 
@@ -104,13 +104,13 @@ void SpeechTest::rightDropsSayTheCardsName()
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
 
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[(matchingTarget(w, 0) + 1) % 4]));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[(matchingTarget(w, 0) + 1) % 4]));
     QVERIFY(spoken.isEmpty()); // a refused drop says nothing
     completeExercise(w);
 
     QStringList names;
     for (int i = 0; i < 4; ++i)
-        names << w.BronNaam[i];
+        names << w.oefening().BronNaam(i);
     QCOMPARE(spokenTexts(spoken), names);
     // Blip, blip, blip, then the fourth blip and the ending sound that waits for the name.
     QCOMPARE(played.size(), 5);
@@ -139,15 +139,15 @@ void SpeechTest::pickingUpSaysTheCardsName()
         for (int key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space})
             QTest::keyClick(w.windowHandle(), Qt::Key(key));
     } else {
-        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[2]));
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[2]));
     }
 
     QCOMPARE(w.pickedCard(), 2);
-    QCOMPARE(spokenTexts(spoken), QStringList{w.BronNaam[2]});
+    QCOMPARE(spokenTexts(spoken), QStringList{w.oefening().BronNaam(2)});
     // Sounds off: picked up in silence.
     spoken.clear();
-    w.chkGeluid->setChecked(false);
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld1[1]));
+    w.ui().chkGeluid->setChecked(false);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[1]));
     QCOMPARE(w.pickedCard(), 1);
     QVERIFY(spoken.isEmpty());
 }
@@ -158,17 +158,17 @@ void SpeechTest::silentWithTheSoundsOff()
     frmPlonkies w;
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
-    w.chkGeluid->setChecked(false);
+    w.ui().chkGeluid->setChecked(false);
 
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label1));
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.imgBeeld3[1]));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().Label1));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld3[1]));
     completeExercise(w);
     w.sayInstruction();
     QVERIFY(spoken.isEmpty());
 
     // Ticking it again speaks at the next click.
-    w.chkGeluid->setChecked(true);
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label2));
+    w.ui().chkGeluid->setChecked(true);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().Label2));
     QCOMPARE(spokenTexts(spoken), QStringList{Instruction});
 }
 
@@ -204,8 +204,8 @@ void SpeechTest::tableMendsWords()
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
 
-    QCOMPARE(w.BronNaam[0], text);
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+    QCOMPARE(w.oefening().BronNaam(0), text);
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
 
     QCOMPARE(spoken.size(), 1);
     QCOMPARE(spoken.at(0).at(0).toString(), text);
@@ -220,7 +220,7 @@ void SpeechTest::brokenTableSpeaksUnmended()
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
 
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label1));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().Label1));
 
     QCOMPARE(spoken.size(), 1);
     QCOMPARE(spoken.at(0).at(1).toString(), Instruction);

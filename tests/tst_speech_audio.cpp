@@ -120,7 +120,7 @@ void SpeechAudioTest::rightDropSaysTheNameAfterTheBlip()
     frmPlonkies w;
     showForTest(w);
     const qint64 before = mark();
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
 
     const Heard heard = heardSince(before, 1.5);
     qInfo("blip %.2f s; blip and name heard for %.2f s", m_blipSeconds, heard.seconds);
@@ -133,11 +133,11 @@ void SpeechAudioTest::fourthDropKeepsBlipNameAndEndingSound()
     frmPlonkies w;
     showForTest(w);
     for (int i = 0; i < 3; ++i)
-        dragCardTo(w, i, centreIn(w, w.shpPunt[matchingTarget(w, i)]));
+        dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
     QTest::qWait(1200); // the third name ends
     const qint64 before = mark();
-    dragCardTo(w, 3, centreIn(w, w.shpPunt[matchingTarget(w, 3)]));
-    QVERIFY(w.cmdOpnieuw->isVisible());
+    dragCardTo(w, 3, centreIn(w, w.ui().shpPunt[matchingTarget(w, 3)]));
+    QVERIFY(w.ui().cmdOpnieuw->isVisible());
 
     // The ending sound is heard whole, and before it the blip and the name.
     const QByteArray recorded = recordedSince(before, 3.0);
@@ -159,13 +159,13 @@ void SpeechAudioTest::silentWithTheSoundsOff()
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
-    w.chkGeluid->setChecked(false);
+    w.ui().chkGeluid->setChecked(false);
     QTest::qWait(1500); // whatever played before ends
     const qint64 before = mark();
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label1));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().Label1));
 
-    QCOMPARE(w.txtTotaal, QString("1"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
     QCOMPARE(heardSince(before, 1.0).peak, 0);
 }
 
@@ -183,14 +183,14 @@ void SpeechAudioTest::newRoundCutsTheSpeech()
     frmPlonkies w;
     showForTest(w);
     w.imgInstellen_Click();
-    w.cmdOpnieuw->show();
-    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.Label2));
+    w.ui().cmdOpnieuw->show();
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().Label2));
     const qint64 speaking = mark();
     QVERIFY(heardSince(speaking, 0.5).peak > Loud);
 
-    QTest::mouseClick(settings ? w.cmdInstellen : w.cmdOpnieuw, Qt::LeftButton);
-    QCOMPARE(w.fraInstellen->isVisible(), !settings);
-    QVERIFY(!w.cmdOpnieuw->isVisible());
+    QTest::mouseClick(settings ? w.ui().cmdInstellen : w.ui().cmdOpnieuw, Qt::LeftButton);
+    QCOMPARE(w.ui().fraInstellen->isVisible(), !settings);
+    QVERIFY(!w.ui().cmdOpnieuw->isVisible());
     // The instruction takes seconds; after the click, one buffer at most is left.
     const qint64 cut = mark() + qint64(0.1 * m_rate) * m_frameBytes;
     QCOMPARE(heardSince(cut, 1.0).peak, 0);

@@ -36,7 +36,7 @@ void NoVoiceTest::effectsAsBeforeAndOneWarning()
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^No voice: .*Dutch voice"));
     QTest::failOnWarning(QRegularExpression("No voice"));
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
     QVERIFY(!toolkit::Speech::instance().open());
     completeExercise(w);
     w.sayInstruction();

@@ -73,7 +73,7 @@ void TapAndKeysTest::keysToCard(frmPlonkies &w, int from, int to)
 
 bool TapAndKeysTest::inHand(frmPlonkies &w, int card)
 {
-    const bool outlined = w.imgBeeld1[card]->outline().isValid();
+    const bool outlined = w.ui().imgBeeld1[card]->outline().isValid();
     if (outlined != (w.pickedCard() == card))
         qFatal("the outline and the card in hand differ");
     return outlined;
@@ -82,11 +82,11 @@ bool TapAndKeysTest::inHand(frmPlonkies &w, int card)
 void TapAndKeysTest::verifyFilled(frmPlonkies &w, int card)
 {
     const int j = matchingTarget(w, card);
-    QCOMPARE(w.imgBeeld2[j]->picture(), w.imgBeeld1[card]->picture());
-    QVERIFY(!w.shpPunt[j]->isVisible());
-    QVERIFY(w.lblBeeld2[j]->isVisible());
-    QCOMPARE(w.lblBeeld2[j]->caption(), w.BronNaam[card]);
-    QCOMPARE(w.txtBeeld1[j], QString("1"));
+    QCOMPARE(w.ui().imgBeeld2[j]->picture(), w.ui().imgBeeld1[card]->picture());
+    QVERIFY(!w.ui().shpPunt[j]->isVisible());
+    QVERIFY(w.ui().lblBeeld2[j]->isVisible());
+    QCOMPARE(w.ui().lblBeeld2[j]->caption(), w.oefening().BronNaam(card));
+    QCOMPARE(w.oefening().txtBeeld1(j), QString("1"));
 }
 
 void TapAndKeysTest::exercisePlayedByTaps_data()
@@ -108,10 +108,10 @@ void TapAndKeysTest::exercisePlayedByTaps()
     QSignalSpy pickedUp(&w, &frmPlonkies::cardPickedUp);
 
     // A tap picks the card up: its key, an outline, the preview, and no copy left on the board.
-    tap(w, centreIn(w, w.imgBeeld1[2]), finger);
+    tap(w, centreIn(w, w.ui().imgBeeld1[2]), finger);
     QVERIFY(inHand(w, 2));
-    QCOMPARE(w.txtKeuze, w.imgBeeld1[2]->tag());
-    QCOMPARE(w.imgDrag->picture(), w.imgBeeld1[2]->picture());
+    QCOMPARE(w.oefening().txtKeuze(), w.ui().imgBeeld1[2]->tag());
+    QCOMPARE(w.ui().imgDrag->picture(), w.ui().imgBeeld1[2]->picture());
     QVERIFY(!w.drag().isDragging());
     QVERIFY(!w.drag().ghost()->isVisible());
     QCOMPARE(pickedUp.size(), 1);
@@ -119,51 +119,51 @@ void TapAndKeysTest::exercisePlayedByTaps()
 
     // The pointer over the background clears the preview; the card stays in hand.
     QTest::mouseMove(w.windowHandle(), QPoint(1000, 300));
-    QVERIFY(w.imgDrag->picture().isNull());
+    QVERIFY(w.ui().imgDrag->picture().isNull());
     QVERIFY(inHand(w, 2));
 
     // A wrong target, on its dot and beside it: nothing changes, still in hand.
     const int wrong = (matchingTarget(w, 2) + 1) % 4;
-    tap(w, centreIn(w, w.shpPunt[wrong]), finger);
-    tap(w, w.imgBeeld2[wrong]->mapTo(&w, QPoint(6, 6)), finger);
+    tap(w, centreIn(w, w.ui().shpPunt[wrong]), finger);
+    tap(w, w.ui().imgBeeld2[wrong]->mapTo(&w, QPoint(6, 6)), finger);
     QVERIFY(inHand(w, 2));
     QVERIFY(played.isEmpty());
-    QCOMPARE(w.txtTotaal, QString("0"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
     for (int j = 0; j < 4; ++j)
-        QVERIFY(w.imgBeeld2[j]->picture().isNull());
+        QVERIFY(w.ui().imgBeeld2[j]->picture().isNull());
 
     // The right target takes the card's own picture, though the preview is empty.
-    tap(w, centreIn(w, w.shpPunt[matchingTarget(w, 2)]), finger);
+    tap(w, centreIn(w, w.ui().shpPunt[matchingTarget(w, 2)]), finger);
     verifyFilled(w, 2);
     QVERIFY(!inHand(w, 2));
-    QCOMPARE(w.txtTotaal, QString("1"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
     QCOMPARE(played.size(), 1);
 
     // A target tapped with nothing in hand stays as it is.
-    tap(w, centreIn(w, w.imgBeeld2[matchingTarget(w, 0)]), finger);
-    QCOMPARE(w.txtTotaal, QString("1"));
+    tap(w, centreIn(w, w.ui().imgBeeld2[matchingTarget(w, 0)]), finger);
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
 
     for (int card : {0, 3, 1}) {
-        tap(w, centreIn(w, w.imgBeeld1[card]), finger);
+        tap(w, centreIn(w, w.ui().imgBeeld1[card]), finger);
         QVERIFY(inHand(w, card));
         // Beside the dot: the whole target is the place to tap.
-        tap(w, w.imgBeeld2[matchingTarget(w, card)]->mapTo(&w, QPoint(10, 100)), finger);
+        tap(w, w.ui().imgBeeld2[matchingTarget(w, card)]->mapTo(&w, QPoint(10, 100)), finger);
         verifyFilled(w, card);
         QVERIFY(!inHand(w, card));
     }
-    QCOMPARE(w.txtTotaal, QString("4"));
-    QCOMPARE(w.lblTotaal->caption(), QString("goed zo !"));
-    QVERIFY(w.cmdOpnieuw->isVisible());
+    QCOMPARE(w.oefening().txtTotaal(), QString("4"));
+    QCOMPARE(w.ui().lblTotaal->caption(), QString("goed zo !"));
+    QVERIFY(w.ui().cmdOpnieuw->isVisible());
     QCOMPARE(played.size(), 5);
     for (int card = 0; card < 4; ++card)
         verifyFilled(w, card);
     QCOMPARE(pickedUp.size(), 4);
 
     // "Nog eens ?" by a tap too: a fresh board, nothing in hand.
-    tap(w, centreIn(w, w.cmdOpnieuw), finger);
-    QCOMPARE(w.txtTotaal, QString("0"));
+    tap(w, centreIn(w, w.ui().cmdOpnieuw), finger);
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
     QCOMPARE(w.pickedCard(), -1);
-    QVERIFY(w.cmdOpnieuw->isHidden());
+    QVERIFY(w.ui().cmdOpnieuw->isHidden());
 }
 
 void TapAndKeysTest::whatPutsTheCardBack_data()
@@ -189,7 +189,7 @@ void TapAndKeysTest::whatPutsTheCardBack()
     frmPlonkies w;
     showForTest(w);
     QWindow *window = w.windowHandle();
-    tap(w, centreIn(w, w.imgBeeld1[1]));
+    tap(w, centreIn(w, w.ui().imgBeeld1[1]));
     QVERIFY(inHand(w, 1));
 
     if (where == "background slide") {
@@ -198,21 +198,21 @@ void TapAndKeysTest::whatPutsTheCardBack()
         QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(1000, 340));
     } else {
         const QMap<QString, QPoint> points{
-            {"same card", centreIn(w, w.imgBeeld1[1]) + QPoint(2, -2)},
+            {"same card", centreIn(w, w.ui().imgBeeld1[1]) + QPoint(2, -2)},
             {"column", QPoint(27, 250)},
             {"background", QPoint(1000, 400)},
-            {"eyes", centreIn(w, w.Picture1)},
-            {"other card", centreIn(w, w.imgBeeld1[3])},
-            {"partner", centreIn(w, w.imgBeeld3[0])},
-            {"label", centreIn(w, w.Label1)},
-            {"wrong target", centreIn(w, w.imgBeeld2[(matchingTarget(w, 1) + 1) % 4])},
+            {"eyes", centreIn(w, w.ui().Picture1)},
+            {"other card", centreIn(w, w.ui().imgBeeld1[3])},
+            {"partner", centreIn(w, w.ui().imgBeeld3[0])},
+            {"label", centreIn(w, w.ui().Label1)},
+            {"wrong target", centreIn(w, w.ui().imgBeeld2[(matchingTarget(w, 1) + 1) % 4])},
         };
         tap(w, points[where]);
     }
 
     QCOMPARE(inHand(w, 1), stillInHand);
     QCOMPARE(inHand(w, 3), where == "other card");
-    QCOMPARE(w.txtTotaal, QString("0"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
 }
 
 void TapAndKeysTest::dragsStayDrags()
@@ -222,23 +222,23 @@ void TapAndKeysTest::dragsStayDrags()
     showForTest(w);
 
     // A drag that starts on the card in hand is a drag: it drops where it is let go.
-    tap(w, centreIn(w, w.imgBeeld1[0]));
+    tap(w, centreIn(w, w.ui().imgBeeld1[0]));
     QVERIFY(inHand(w, 0));
-    dragCardTo(w, 0, centreIn(w, w.shpPunt[matchingTarget(w, 0)]));
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
     verifyFilled(w, 0);
     QCOMPARE(w.pickedCard(), -1);
 
     // Dragging another card puts the one in hand down; a later tap on its
     // target drops nothing.
-    tap(w, centreIn(w, w.imgBeeld1[1]));
+    tap(w, centreIn(w, w.ui().imgBeeld1[1]));
     dragCardTo(w, 2, QPoint(1000, 300));
     QCOMPARE(w.pickedCard(), -1);
-    tap(w, centreIn(w, w.imgBeeld2[matchingTarget(w, 1)]));
-    QCOMPARE(w.txtTotaal, QString("1"));
+    tap(w, centreIn(w, w.ui().imgBeeld2[matchingTarget(w, 1)]));
+    QCOMPARE(w.oefening().txtTotaal(), QString("1"));
 
     // A slide of a few pixels is still a tap, a longer one a drag.
     QWindow *window = w.windowHandle();
-    const QPoint start = centreIn(w, w.imgBeeld1[3]);
+    const QPoint start = centreIn(w, w.ui().imgBeeld1[3]);
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     QTest::mouseMove(window, start + QPoint(2, 2));
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + QPoint(2, 2));
@@ -260,25 +260,25 @@ void TapAndKeysTest::exercisePlayedByKeys()
 
     // The mark starts on the top card and stops at both ends of the column.
     key(w, Qt::Key_Up);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[0]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[0]);
     keysToCard(w, 0, 3);
     key(w, Qt::Key_Down);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[3]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[3]);
     // Tab moves over the cards too, Shift+Tab back.
     keysToCard(w, 3, 0);
     key(w, Qt::Key_Tab);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[1]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[1]);
     key(w, Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[0]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[0]);
 
     // Escape puts a picked-up card back and the mark on it.
     keysToCard(w, 0, 2);
     key(w, Qt::Key_Space);
     QVERIFY(inHand(w, 2));
-    QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[0]);
     key(w, Qt::Key_Escape);
     QCOMPARE(w.pickedCard(), -1);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[2]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[2]);
     keysToCard(w, 2, 0);
 
     int at = 0;
@@ -286,52 +286,52 @@ void TapAndKeysTest::exercisePlayedByKeys()
         keysToCard(w, at, card);
         key(w, card % 2 ? Qt::Key_Space : Qt::Key_Return);
         QVERIFY(inHand(w, card));
-        QCOMPARE(w.imgDrag->picture(), w.imgBeeld1[card]->picture());
-        QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+        QCOMPARE(w.ui().imgDrag->picture(), w.ui().imgBeeld1[card]->picture());
+        QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[0]);
         const int right = matchingTarget(w, card);
         if (card == 0) {
             // Left stops at the first target; a wrong drop keeps the card and the mark.
             key(w, Qt::Key_Left);
-            QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
+            QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[0]);
             const int wrong = right == 0 ? 1 : 0;
             for (int j = 0; j < wrong; ++j)
                 key(w, Qt::Key_Right);
             key(w, Qt::Key_Return);
             QVERIFY(inHand(w, 0));
-            QCOMPARE(mark.markedWidget(), w.imgBeeld2[wrong]);
-            QCOMPARE(w.txtTotaal, QString("0"));
-            QVERIFY(w.imgBeeld2[wrong]->picture().isNull());
+            QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[wrong]);
+            QCOMPARE(w.oefening().txtTotaal(), QString("0"));
+            QVERIFY(w.ui().imgBeeld2[wrong]->picture().isNull());
             QVERIFY(played.isEmpty());
             // Right stops at the last target.
             for (int j = 0; j < 5; ++j)
                 key(w, Qt::Key_Right);
-            QCOMPARE(mark.markedWidget(), w.imgBeeld2[3]);
+            QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[3]);
             for (int j = 3; j > right; --j)
                 key(w, Qt::Key_Left);
         } else {
             for (int j = 0; j < right; ++j)
                 key(w, Qt::Key_Right);
         }
-        QCOMPARE(mark.markedWidget(), w.imgBeeld2[right]);
+        QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[right]);
         key(w, Qt::Key_Enter);
         verifyFilled(w, card);
         QCOMPARE(w.pickedCard(), -1);
         if (card < 3)
-            QCOMPARE(mark.markedWidget(), w.imgBeeld1[card]);
+            QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[card]);
         at = card;
     }
-    QCOMPARE(w.txtTotaal, QString("4"));
+    QCOMPARE(w.oefening().txtTotaal(), QString("4"));
     QCOMPARE(played.size(), 5);
     QCOMPARE(pickedUp.size(), 5);
     for (int card = 0; card < 4; ++card)
         verifyFilled(w, card);
 
     // "Nog eens ?" takes the focus; Enter gives a new exercise with the mark on the top card.
-    QCOMPARE(mark.markedWidget(), w.cmdOpnieuw);
+    QCOMPARE(mark.markedWidget(), w.ui().cmdOpnieuw);
     key(w, Qt::Key_Return);
-    QVERIFY(w.cmdOpnieuw->isHidden());
-    QCOMPARE(w.txtTotaal, QString("0"));
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[0]);
+    QVERIFY(w.ui().cmdOpnieuw->isHidden());
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[0]);
 }
 
 void TapAndKeysTest::tabReachesWhatTheMouseCan_data()
@@ -349,32 +349,32 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
     BoardFixture fixture;
     frmPlonkies w;
     showActive(w);
-    QList<QWidget *> expected{w.imgBeeld1[0], w.imgBeeld1[1], w.imgBeeld1[2], w.imgBeeld1[3], w.imgInfo,
-                              w.imgMuziek,    w.imgMuziek2,   w.imgHelp,      w.imgInstellen, w.imgSluiten};
+    QList<QWidget *> expected{w.ui().imgBeeld1[0], w.ui().imgBeeld1[1], w.ui().imgBeeld1[2], w.ui().imgBeeld1[3], w.ui().imgInfo,
+                              w.ui().imgMuziek,    w.ui().imgMuziek2,   w.ui().imgHelp,      w.ui().imgInstellen, w.ui().imgSluiten};
     if (open == "settings") {
         w.imgInstellen_Click();
         // A group of options is one stop, at its selected option; arrows choose in it.
-        expected << w.chkGeluid << w.optNiveau1 << w.cmdInstellen;
+        expected << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().cmdInstellen;
     } else if (open == "music") {
         // The tune icon opens its panel and is disabled while it is open:
         // the mark goes on to the next icon.
-        while (w.focusWidget() != w.imgMuziek2)
+        while (w.focusWidget() != w.ui().imgMuziek2)
             key(w, Qt::Key_Tab);
         key(w, Qt::Key_Return);
-        QVERIFY(w.fraMuziek->isVisible());
-        QVERIFY(!w.imgMuziek2->isEnabled());
-        QCOMPARE(w.focusWidget(), w.imgHelp);
-        w.imgBeeld1[0]->setFocus();
-        expected.removeOne(w.imgMuziek2);
+        QVERIFY(w.ui().fraMuziek->isVisible());
+        QVERIFY(!w.ui().imgMuziek2->isEnabled());
+        QCOMPARE(w.focusWidget(), w.ui().imgHelp);
+        w.ui().imgBeeld1[0]->setFocus();
+        expected.removeOne(w.ui().imgMuziek2);
         // No tune chosen yet: the group is entered at its first option.
-        expected << w.optMuziek[0] << w.cmdMuziekKeuze;
+        expected << w.ui().optMuziek[0] << w.ui().cmdMuziekKeuze;
     } else if (open == "complete") {
         completeExercise(w);
-        expected << w.cmdOpnieuw;
-        w.imgBeeld1[0]->setFocus();
+        expected << w.ui().cmdOpnieuw;
+        w.ui().imgBeeld1[0]->setFocus();
     }
 
-    const QList<QWidget *> icons{w.imgInfo, w.imgMuziek, w.imgMuziek2, w.imgHelp, w.imgInstellen, w.imgSluiten};
+    const QList<QWidget *> icons{w.ui().imgInfo, w.ui().imgMuziek, w.ui().imgMuziek2, w.ui().imgHelp, w.ui().imgInstellen, w.ui().imgSluiten};
     QList<QWidget *> forward{w.focusWidget()};
     for (int n = 0; n < expected.size(); ++n) {
         key(w, Qt::Key_Tab);
@@ -408,35 +408,35 @@ void TapAndKeysTest::enterAndSpaceClickIconsAndPanelControls()
     BoardFixture fixture;
     frmPlonkies w;
     showActive(w);
-    QSignalSpy clicks(w.imgInstellen, &toolkit::Control::clicked);
-    QSignalSpy presses(w.imgInstellen, &toolkit::Control::mouseDown);
+    QSignalSpy clicks(w.ui().imgInstellen, &toolkit::Control::clicked);
+    QSignalSpy presses(w.ui().imgInstellen, &toolkit::Control::mouseDown);
 
-    while (w.focusWidget() != w.imgInstellen)
+    while (w.focusWidget() != w.ui().imgInstellen)
         key(w, Qt::Key_Tab);
     key(w, activate);
     QCOMPARE(clicks.size(), 1);
     QCOMPARE(presses.size(), 1);
-    QVERIFY(w.fraInstellen->isVisible());
-    QVERIFY(w.fraInstellen2->isVisible());
+    QVERIFY(w.ui().fraInstellen->isVisible());
+    QVERIFY(w.ui().fraInstellen2->isVisible());
 
     // The panels' controls: the sound switch, the harder level, "Sluiten".
-    while (w.focusWidget() != w.chkGeluid)
+    while (w.focusWidget() != w.ui().chkGeluid)
         key(w, Qt::Key_Tab);
     key(w, activate);
-    QVERIFY(!w.chkGeluid->isChecked());
+    QVERIFY(!w.ui().chkGeluid->isChecked());
     key(w, Qt::Key_Tab);
-    QCOMPARE(w.focusWidget(), w.optNiveau1);
+    QCOMPARE(w.focusWidget(), w.ui().optNiveau1);
     key(w, Qt::Key_Down);
-    QCOMPARE(w.focusWidget(), w.optNiveau2);
-    QVERIFY(w.optNiveau2->isChecked());
+    QCOMPARE(w.focusWidget(), w.ui().optNiveau2);
+    QVERIFY(w.ui().optNiveau2->isChecked());
     key(w, activate);
-    QVERIFY(w.optNiveau2->isChecked());
+    QVERIFY(w.ui().optNiveau2->isChecked());
     key(w, Qt::Key_Tab);
-    QCOMPARE(w.focusWidget(), w.cmdInstellen);
+    QCOMPARE(w.focusWidget(), w.ui().cmdInstellen);
     key(w, activate);
-    QVERIFY(!w.fraInstellen->isVisible());
-    QCOMPARE(w.lblBeeld3[0]->y(), w.lblBeeld3[1]->y() - 24); // the harder level's rows
-    QCOMPARE(w.focusWidget(), w.imgBeeld1[0]);
+    QVERIFY(!w.ui().fraInstellen->isVisible());
+    QCOMPARE(w.ui().lblBeeld3[0]->y(), w.ui().lblBeeld3[1]->y() - 24); // the harder level's rows
+    QCOMPARE(w.focusWidget(), w.ui().imgBeeld1[0]);
 }
 
 void TapAndKeysTest::focusMarkShowsOnlyForTheKeyboard()
@@ -448,17 +448,17 @@ void TapAndKeysTest::focusMarkShowsOnlyForTheKeyboard()
     const QColor markColour = toolkit::FocusMark::color();
     const auto colourAt = [&w](QPoint p) { return w.grab().toImage().pixelColor(p); };
     // A point on the mark's band, just inside card 1's left edge.
-    const QPoint onBand = w.imgBeeld1[1]->mapTo(&w, QPoint(1, 60));
+    const QPoint onBand = w.ui().imgBeeld1[1]->mapTo(&w, QPoint(1, 60));
 
     // A child playing with the mouse never sees it.
     QCOMPARE(mark.markedWidget(), nullptr);
     QVERIFY(colourAt(onBand) != markColour);
 
     key(w, Qt::Key_Down);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld1[1]);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[1]);
     QCOMPARE(colourAt(onBand), markColour);
     // A thick outline, all round the card, outside the style's focus rectangle.
-    const QRect card = w.imgBeeld1[1]->geometry();
+    const QRect card = w.ui().imgBeeld1[1]->geometry();
     QCOMPARE(colourAt(QPoint(card.center().x(), card.top() + 1)), markColour);
     QCOMPARE(colourAt(QPoint(card.right() - 1, card.center().y())), markColour);
     QCOMPARE(colourAt(QPoint(card.center().x(), card.bottom() - 1)), markColour);
@@ -469,12 +469,12 @@ void TapAndKeysTest::focusMarkShowsOnlyForTheKeyboard()
     QCOMPARE(mark.markedWidget(), nullptr);
     QVERIFY(colourAt(onBand) != markColour);
     key(w, Qt::Key_Space);
-    QCOMPARE(mark.markedWidget(), w.imgBeeld2[0]);
-    QCOMPARE(colourAt(w.imgBeeld2[0]->mapTo(&w, QPoint(1, 60))), markColour);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld2[0]);
+    QCOMPARE(colourAt(w.ui().imgBeeld2[0]->mapTo(&w, QPoint(1, 60))), markColour);
     // The card in hand keeps its own outline, in a colour of its own.
     const QColor outline = colourAt(onBand);
     QVERIFY(outline != markColour);
-    QCOMPARE(outline, w.imgBeeld1[1]->outline());
+    QCOMPARE(outline, w.ui().imgBeeld1[1]->outline());
 }
 
 QTEST_MAIN(TapAndKeysTest)

@@ -26,21 +26,21 @@ int indexIn(const Array &controls, const QWidget *widget)
 
 void frmPlonkies::setUpKeyboard()
 {
-    for (Image *card : imgBeeld1)
+    for (Image *card : m_ui.imgBeeld1)
         card->setFocusPolicy(Qt::TabFocus);
-    for (Image *icon : {imgInfo, imgMuziek, imgMuziek2, imgHelp, imgInstellen, imgSluiten})
+    for (Image *icon : {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
         icon->setFocusPolicy(Qt::TabFocus);
     m_focusMark = new FocusMark(this);
 }
 
 void frmPlonkies::markCard(int i)
 {
-    imgBeeld1[std::clamp(i, 0, 3)]->setFocus(Qt::OtherFocusReason);
+    m_ui.imgBeeld1[std::clamp(i, 0, 3)]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPlonkies::markTarget(int j)
 {
-    imgBeeld2[std::clamp(j, 0, 3)]->setFocus(Qt::OtherFocusReason);
+    m_ui.imgBeeld2[std::clamp(j, 0, 3)]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmPlonkies::keyPressEvent(QKeyEvent *event)
@@ -56,8 +56,8 @@ void frmPlonkies::keyPressEvent(QKeyEvent *event)
 void frmPlonkies::Form_KeyDown(int key)
 {
     QWidget *focus = focusWidget();
-    const int card = indexIn(imgBeeld1, focus);
-    const int target = indexIn(imgBeeld2, focus);
+    const int card = indexIn(m_ui.imgBeeld1, focus);
+    const int target = indexIn(m_ui.imgBeeld2, focus);
     const bool activate = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 
     if (key == Qt::Key_Escape) {
@@ -83,7 +83,7 @@ void frmPlonkies::Form_KeyDown(int key)
             imgBeeld2_Click(target);
             // Put down on a right drop: the mark goes back to the card, unless
             // the exercise is complete and "Nog eens ?" took it.
-            if (m_pickedCard < 0 && !cmdOpnieuw->isVisible())
+            if (m_pickedCard < 0 && !m_ui.cmdOpnieuw->isVisible())
                 markCard(picked);
         }
     } else if (activate && tabStops().contains(focus)) {
@@ -102,11 +102,11 @@ QList<QWidget *> frmPlonkies::tabStops(bool reachableOnly) const
 {
     QList<QWidget *> stops;
     const auto reachable = [this](QWidget *w) { return w->isVisibleTo(this) && w->isEnabled(); };
-    for (Image *card : imgBeeld1)
+    for (Image *card : m_ui.imgBeeld1)
         stops << card;
-    for (Image *icon : {imgInfo, imgMuziek, imgMuziek2, imgHelp, imgInstellen, imgSluiten})
+    for (Image *icon : {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
         stops << icon;
-    for (Frame *panel : {fraMuziek, fraInstellen2, fraInstellen}) {
+    for (Frame *panel : {m_ui.fraMuziek, m_ui.fraInstellen2, m_ui.fraInstellen}) {
         QList<QWidget *> controls;
         for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (w->focusPolicy() & Qt::TabFocus)
@@ -117,7 +117,7 @@ QList<QWidget *> frmPlonkies::tabStops(bool reachableOnly) const
         });
         stops << controls;
     }
-    stops << cmdOpnieuw;
+    stops << m_ui.cmdOpnieuw;
     if (reachableOnly)
         stops.removeIf([&](QWidget *w) { return !reachable(w); });
     return stops;
@@ -128,9 +128,9 @@ bool frmPlonkies::focusNextPrevChild(bool next)
     QWidget *focus = focusWidget();
     const QList<QWidget *> stops = tabStops(true);
     QWidget *to = nullptr;
-    if (indexIn(imgBeeld2, focus) >= 0) {
+    if (indexIn(m_ui.imgBeeld2, focus) >= 0) {
         // From the targets, as from the cards: on to the toolbar, or back to the card in hand.
-        to = next ? stops.value(4, stops.first()) : imgBeeld1[m_pickedCard >= 0 ? m_pickedCard : 3];
+        to = next ? stops.value(4, stops.first()) : m_ui.imgBeeld1[m_pickedCard >= 0 ? m_pickedCard : 3];
     } else {
         // Walk the whole order from where the focus is, so a control that was
         // just hidden or disabled hands on to its neighbour.

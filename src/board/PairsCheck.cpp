@@ -1,6 +1,6 @@
 #include "board/PairsCheck.h"
 #include "board/NameLabel.h"
-#include "board/PairsFile.h"
+#include "board/PairsReader.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Picture.h"
 
@@ -22,28 +22,28 @@ bool PairsCheck::run(const QString &pairsFile, QString *error)
 {
     m_pairsFile = pairsFile;
     m_problems.clear();
-    PairsFile file;
-    if (!file.load(pairsFile, error))
+    spel::PairsFile file;
+    if (!loadPairs(pairsFile, &file, error))
         return false;
 
-    if (file.lineCount() < PairsFile::LinesUsed) {
+    if (file.lineCount() < spel::PairsFile::LinesUsed) {
         add(0, -1,
             QStringLiteral("het bestand heeft %1 regels; er zijn er minstens %2 nodig")
                 .arg(file.lineCount())
-                .arg(PairsFile::LinesUsed),
+                .arg(spel::PairsFile::LinesUsed),
             0);
     }
-    const int lines = qMin(file.lineCount(), int(PairsFile::LinesUsed));
+    const int lines = qMin(file.lineCount(), int(spel::PairsFile::LinesUsed));
     for (int line = 1; line <= lines; ++line) {
         const QStringList fields = file.fields(line);
         for (int level = 1; level <= 2; ++level) {
-            if (fields.size() < PairsFile::fieldsNeeded(level)) {
+            if (fields.size() < spel::PairsFile::fieldsNeeded(level)) {
                 // Too few for level 1 is too few for both: one report.
                 add(line, -1,
                     QStringLiteral("%1 velden; voor %2 zijn er minstens %3 nodig")
                         .arg(fields.size())
-                        .arg(PairsFile::levelName(level))
-                        .arg(PairsFile::fieldsNeeded(level)),
+                        .arg(spel::PairsFile::levelName(level))
+                        .arg(spel::PairsFile::fieldsNeeded(level)),
                     level == 1 ? 0 : 2);
                 break;
             }

@@ -1,4 +1,5 @@
-// Dragging a card, matching it with a target, and the score.
+// Dragging a card, matching it with a target, and the score: the core judges
+// every drop, from a drag, a tap or a key alike; the board shows what it did.
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Directories.h"
@@ -9,7 +10,10 @@
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
 
+#include <QCheckBox>
+
 using namespace toolkit;
+using Drop = spel::Oefening::Drop;
 
 namespace {
 // The card in hand: red shows on its yellow column and differs from the keyboard's blue mark.
@@ -18,61 +22,56 @@ const QColor PickedOutline(0xE0, 0x00, 0x00);
 
 void frmPlonkies::imgBeeld1_MouseDown(int i)
 {
-    txtKeuze = imgBeeld1[i]->tag();
-    drag().startDrag(imgBeeld1[i], imgBeeld1[i]->pressPoint());
-    imgDrag->setPicture(imgBeeld1[i]->picture());
-    imgBeeld1[i]->setPointer(curHand->picture(), m_handHotSpot);
+    m_oefening.pickCard(i);
+    drag().startDrag(m_ui.imgBeeld1[i], m_ui.imgBeeld1[i]->pressPoint());
+    m_ui.imgDrag->setPicture(m_ui.imgBeeld1[i]->picture());
+    m_ui.imgBeeld1[i]->setPointer(m_ui.curHand->picture(), m_handHotSpot);
 }
 
 void frmPlonkies::imgBeeld1_MouseMove(int i)
 {
-    imgBeeld1[i]->setPointer(curPijl->picture(), m_pijlHotSpot);
-    imgDrag->clearPicture();
+    m_ui.imgBeeld1[i]->setPointer(m_ui.curPijl->picture(), m_pijlHotSpot);
+    m_ui.imgDrag->clearPicture();
 }
 
 void frmPlonkies::Form_MouseMove()
 {
-    imgDrag->clearPicture();
+    m_ui.imgDrag->clearPicture();
 }
 
 void frmPlonkies::imgBeeld2_DragOver(int j)
 {
-    txtKeuze2 = imgBeeld2[j]->tag();
+    m_oefening.dragOver(j);
 }
 
 void frmPlonkies::imgBeeld2_DragDrop(int j)
 {
-    if (txtKeuze2 != txtKeuze)
-        return;
-    placeCard(j, imgDrag->picture());
+    showDrop(j, m_oefening.drop(j), m_ui.imgDrag->picture());
 }
 
-void frmPlonkies::placeCard(int j, const Picture &picture)
+void frmPlonkies::showDrop(int j, Drop drop, const Picture &picture)
 {
-    imgBeeld2[j]->setPicture(picture);
-    shpPunt[j]->hide();
-    lblBeeld2[j]->show();
-    txtBeeld1[j] = QStringLiteral("1");
-    double total = 0;
-    for (const QString &flag : txtBeeld1)
-        total += flag.toDouble();
-    txtTotaal = QString::number(total);
+    if (drop == Drop::Refused)
+        return;
+    m_ui.imgBeeld2[j]->setPicture(picture);
+    m_ui.shpPunt[j]->hide();
+    m_ui.lblBeeld2[j]->show();
     // The card's name follows the blip; at the fourth target the ending sound
     // follows the name, so neither cuts the other off.
-    const bool complete = txtTotaal.toDouble() == 4;
-    if (chkGeluid->isChecked()) {
+    const bool complete = drop == Drop::Complete;
+    if (m_ui.chkGeluid->isChecked()) {
         SoundEffects::instance().play(Directories::programPath(QStringLiteral("\\Geluid\\blip.wav")));
         if (!complete)
-            Speech::instance().sayAfterEffect(lblBeeld2[j]->caption());
+            Speech::instance().sayAfterEffect(m_ui.lblBeeld2[j]->caption());
     }
     if (complete) {
-        lblTotaal->setCaption(QStringLiteral("goed zo !"));
-        imgGoed->show();
-        cmdOpnieuw->show();
+        m_ui.lblTotaal->setCaption(QStringLiteral("goed zo !"));
+        m_ui.imgGoed->show();
+        m_ui.cmdOpnieuw->show();
         // The keyboard goes straight on to the next exercise.
-        cmdOpnieuw->setFocus(Qt::OtherFocusReason);
-        if (chkGeluid->isChecked())
-            Speech::instance().sayAfterEffect(lblBeeld2[j]->caption(),
+        m_ui.cmdOpnieuw->setFocus(Qt::OtherFocusReason);
+        if (m_ui.chkGeluid->isChecked())
+            Speech::instance().sayAfterEffect(m_ui.lblBeeld2[j]->caption(),
                                               Directories::programPath(QStringLiteral("\\Geluid\\goed.wav")));
     }
 }
@@ -99,13 +98,14 @@ void frmPlonkies::imgBeeld2_Click(int j)
 {
     if (m_pickedCard < 0)
         return;
-    txtKeuze2 = imgBeeld2[j]->tag();
-    if (txtKeuze2 != txtKeuze)
+    m_oefening.dragOver(j);
+    const Drop drop = m_oefening.drop(j);
+    if (drop == Drop::Refused)
         return;
     // The card's own picture: the preview may have been cleared since.
-    const Picture picture = imgBeeld1[m_pickedCard]->picture();
+    const Picture picture = m_ui.imgBeeld1[m_pickedCard]->picture();
     putDownCard();
-    placeCard(j, picture);
+    showDrop(j, drop, picture);
 }
 
 // A tap on the background, the yellow column among it, puts the card back.
@@ -118,9 +118,9 @@ void frmPlonkies::pickUpCard(int i)
 {
     putDownCard();
     m_pickedCard = i;
-    txtKeuze = imgBeeld1[i]->tag();
-    imgDrag->setPicture(imgBeeld1[i]->picture());
-    imgBeeld1[i]->setOutline(PickedOutline);
+    m_oefening.pickCard(i);
+    m_ui.imgDrag->setPicture(m_ui.imgBeeld1[i]->picture());
+    m_ui.imgBeeld1[i]->setOutline(PickedOutline);
     emit cardPickedUp(i);
 }
 
@@ -128,6 +128,6 @@ void frmPlonkies::putDownCard()
 {
     if (m_pickedCard < 0)
         return;
-    imgBeeld1[m_pickedCard]->setOutline(QColor());
+    m_ui.imgBeeld1[m_pickedCard]->setOutline(QColor());
     m_pickedCard = -1;
 }

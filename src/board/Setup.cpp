@@ -1,6 +1,8 @@
 // The set-up of an exercise: the board reset, the pairs drawn and read, the
 // partners arranged; and the settings panels that start a new one.
+#include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
+#include "spel/PlayOn.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Errors.h"
@@ -11,47 +13,46 @@
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
 
+#include <QRadioButton>
 #include <utility>
 
 using namespace toolkit;
+using spel::PlayOn;
 
 void frmPlonkies::Form_Load()
 {
-    TitelInstellen();
-    OgenInstellen();
+    m_titel.TitelInstellen();
+    m_ogen->OgenInstellen();
 
     // The pairs file is checked before the board changes, so a bad file is
     // told at once and not only when an unlucky draw reaches its bad line.
     if (!readPairsFile())
         return;
 
-    lblTotaal->setCaption(QString());
-    imgGoed->hide();
-    cmdOpnieuw->hide();
-    imgDrag->clearPicture();
-    txtTotaal = QStringLiteral("0");
-    txtKeuze = QStringLiteral("0");
-    txtKeuze2 = QStringLiteral("0");
+    m_ui.lblTotaal->setCaption(QString());
+    m_ui.imgGoed->hide();
+    m_ui.cmdOpnieuw->hide();
+    m_ui.imgDrag->clearPicture();
+    m_oefening.reset();
     // Nothing is in hand in a new exercise; the keyboard starts at the top card.
     putDownCard();
     markCard(0);
     const bool level1 = niveau() == 1;
     for (int i = 0; i < 4; ++i) {
-        imgBeeld2[i]->clearPicture();
-        lblBeeld2[i]->hide();
-        shpPunt[i]->show();
-        txtBeeld1[i] = QStringLiteral("0");
+        m_ui.imgBeeld2[i]->clearPicture();
+        m_ui.lblBeeld2[i]->hide();
+        m_ui.shpPunt[i]->show();
         if (level1) {
-            lblBeeld3[i]->setTop(2040);
-            lblBeeld2[i]->setTop(6360);
+            m_ui.lblBeeld3[i]->setTop(2040);
+            m_ui.lblBeeld2[i]->setTop(6360);
         }
     }
     if (!level1) {
         const double partnerTops[4] = {1680, 2040, 1680, 2040};
         const double cardNameTops[4] = {6360, 6720, 6360, 6720};
         for (int i = 0; i < 4; ++i) {
-            lblBeeld3[i]->setTop(partnerTops[i]);
-            lblBeeld2[i]->setTop(cardNameTops[i]);
+            m_ui.lblBeeld3[i]->setTop(partnerTops[i]);
+            m_ui.lblBeeld2[i]->setTop(cardNameTops[i]);
         }
     }
 
@@ -65,8 +66,8 @@ void frmPlonkies::Form_Load()
     if (lcData().isInfoEnabled()) {
         QStringList cards, partners;
         for (int k = 0; k < 4; ++k) {
-            cards << imgBeeld1[k]->picture().path();
-            partners << imgBeeld3[k]->picture().path();
+            cards << m_ui.imgBeeld1[k]->picture().path();
+            partners << m_ui.imgBeeld3[k]->picture().path();
         }
         qCInfo(lcData).noquote() << "dealt from" << m_parenSource << "cards:" << cards.join(QLatin1Char(','))
                                  << "partners:" << partners.join(QLatin1Char(','));
@@ -81,39 +82,27 @@ void frmPlonkies::Form_Load()
 bool frmPlonkies::readPairsFile()
 {
     m_parenPath = Directories::findDataFile(QStringLiteral("\\Data\\plonkies.txt"));
-    PairsFile fresh;
+    const int wanted = niveau();
+    spel::PairsFile fresh;
     QString error;
-    if (fresh.read(m_parenPath, niveau(), &error)) {
-        m_paren = fresh;
-        m_parenSource = m_parenPath;
-        return true;
-    }
-    // Without a first good reading there is nothing to play.
-    if (!m_dealtBefore) {
+    readPairs(m_parenPath, wanted, &fresh, &error);
+    const PlayOn playOn = spel::choosePlayOn(fresh, m_paren, m_dealtBefore, wanted);
+    if (playOn.message == PlayOn::Message::Fatal) {
+        // Without a first good reading there is nothing to play.
         reportFatal(error);
         return false;
     }
-    // The file broke during play (edited, or a level it doesn't serve): the
-    // child plays on from the last good reading, at a level it serves.
-    const int wanted = niveau();
-    const int other = wanted == 1 ? 2 : 1;
-    int level = wanted;
-    if (fresh.serves(other)) {
+    if (playOn.reading == PlayOn::Reading::New) {
         m_paren = fresh;
         m_parenSource = m_parenPath;
-        level = other;
-    } else if (!m_paren.serves(wanted)) {
-        level = m_paren.level();
     }
-    m_paren.setLevel(level);
-    if (level != wanted) {
-        (level == 1 ? optNiveau1 : optNiveau2)->setChecked(true);
-        error += QStringLiteral("\n\nPlonkies speelt verder op %1.")
-                     .arg(level == 1 ? QStringLiteral("niveau 1 (gemakkelijk)") : QStringLiteral("niveau 2 (moeilijker)"));
-    } else {
-        error += QStringLiteral("\n\nPlonkies speelt verder met de paren van daarvoor.");
+    m_paren.setLevel(playOn.level);
+    if (playOn.message == PlayOn::Message::OtherLevel) {
+        (playOn.level == 1 ? m_ui.optNiveau1 : m_ui.optNiveau2)->setChecked(true);
+        tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder op %1.").arg(spel::PairsFile::levelName(playOn.level)));
+    } else if (playOn.message == PlayOn::Message::SameLevel) {
+        tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder met de paren van daarvoor."));
     }
-    tellOnce(error);
     return true;
 }
 
@@ -127,47 +116,35 @@ void frmPlonkies::tellOnce(const QString &message)
 
 void frmPlonkies::KiesReeks()
 {
-    Reeks = random().draw(6);
-    Omkeer = random().draw(2);
+    m_oefening.KiesReeks(m_random);
 }
 
 bool frmPlonkies::LaadKaart(int k)
 {
-    const int line = Reeks + 3 * k;
-    const PairsFile::Pair pair = m_paren.pair(line);
-    const PairsFile::Member &bron = Omkeer == 1 ? pair.a : pair.b;
-    const PairsFile::Member &partner = Omkeer == 1 ? pair.b : pair.a;
-    BronBeeld[k] = bron.picture;
-    PartnerBeeld[k] = partner.picture;
-    BronNaam[k] = bron.name;
-    PartnerNaam[k] = partner.name;
-
+    const spel::Oefening::Kaart kaart = m_oefening.LaadKaart(m_paren, k);
     Picture picture;
-    if (!loadPairPicture(BronBeeld[k], line, &picture))
+    if (!loadPairPicture(kaart.beeld, kaart.regel, &picture))
         return false;
-    imgBeeld1[k]->setPicture(picture);
+    m_ui.imgBeeld1[k]->setPicture(picture);
     return true;
 }
 
 bool frmPlonkies::SchikDoelen()
 {
-    // For each arrangement, the slot whose pair fills columns 0 to 3.
-    static constexpr int Slots[4][4] = {{1, 3, 0, 2}, {2, 0, 3, 1}, {3, 0, 2, 1}, {1, 0, 3, 2}};
-    Schikking = random().draw(4);
-    const int *slot = Slots[Schikking - 1];
-
+    m_oefening.SchikDoelen(m_random);
     for (int j = 0; j < 4; ++j) {
+        const int slot = m_oefening.slotInColumn(j);
         Picture picture;
-        if (!loadPairPicture(PartnerBeeld[slot[j]], Reeks + 3 * slot[j], &picture))
+        if (!loadPairPicture(m_oefening.PartnerBeeld(slot), m_oefening.regel(slot), &picture))
             return false;
-        imgBeeld3[j]->setPicture(picture);
+        m_ui.imgBeeld3[j]->setPicture(picture);
     }
     for (int j = 0; j < 4; ++j)
-        lblBeeld2[j]->setCaption(BronNaam[slot[j]]);
+        m_ui.lblBeeld2[j]->setCaption(m_oefening.BronNaam(m_oefening.slotInColumn(j)));
     for (int j = 0; j < 4; ++j)
-        imgBeeld2[j]->setTag(QString::number(slot[j] + 1));
+        m_ui.imgBeeld2[j]->setTag(m_oefening.doelTag(j));
     for (int j = 0; j < 4; ++j)
-        lblBeeld3[j]->setCaption(PartnerNaam[slot[j]]);
+        m_ui.lblBeeld3[j]->setCaption(m_oefening.PartnerNaam(m_oefening.slotInColumn(j)));
     return true;
 }
 
@@ -181,11 +158,11 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
         return true;
     }
     const QString message = QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
-                               "Bestand met de paren: %1\nRegel %2, niveau %3: %4\n\n(%5)")
-                    .arg(m_parenPath)
-                    .arg(lineNumber)
-                    .arg(niveau())
-                    .arg(path, reason);
+                                           "Bestand met de paren: %1\nRegel %2, niveau %3: %4\n\n(%5)")
+                                .arg(m_parenPath)
+                                .arg(lineNumber)
+                                .arg(niveau())
+                                .arg(path, reason);
     if (!m_dealtBefore) {
         reportFatal(message);
         return false;
@@ -199,14 +176,14 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
 
 void frmPlonkies::imgInstellen_Click()
 {
-    fraInstellen->show();
-    fraInstellen2->show();
+    m_ui.fraInstellen->show();
+    m_ui.fraInstellen2->show();
 }
 
 void frmPlonkies::cmdInstellen_Click()
 {
-    fraInstellen->hide();
-    fraInstellen2->hide();
+    m_ui.fraInstellen->hide();
+    m_ui.fraInstellen2->hide();
     Speech::instance().stop();
     Form_Load();
 }

@@ -11,8 +11,8 @@ using namespace toolkit;
 
 void frmPlonkies::sayInstruction()
 {
-    if (chkGeluid->isChecked())
-        Speech::instance().say(Label1->caption() + Label2->caption());
+    if (m_ui.chkGeluid->isChecked())
+        Speech::instance().say(m_ui.Label1->caption() + m_ui.Label2->caption());
 }
 
 void frmPlonkies::Label1_Click()
@@ -27,12 +27,12 @@ void frmPlonkies::Label2_Click()
 
 void frmPlonkies::imgBeeld3_Click(int j)
 {
-    if (chkGeluid->isChecked())
-        Speech::instance().say(lblBeeld3[j]->caption());
+    if (m_ui.chkGeluid->isChecked())
+        Speech::instance().say(m_ui.lblBeeld3[j]->caption());
 }
 
 void frmPlonkies::sayPickedCard(int i)
 {
-    if (chkGeluid->isChecked())
-        Speech::instance().say(BronNaam[i]);
+    if (m_ui.chkGeluid->isChecked())
+        Speech::instance().say(m_oefening.BronNaam(i));
 }

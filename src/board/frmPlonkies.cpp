@@ -1,5 +1,4 @@
 #include "board/frmPlonkies.h"
-#include "screens/frmGebruik.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
@@ -22,61 +21,54 @@ frmPlonkies::frmPlonkies()
     Form_Load();
 }
 
-frmPlonkies::~frmPlonkies()
-{
-    delete m_gebruik;
-}
+frmPlonkies::~frmPlonkies() = default;
 
 void frmPlonkies::showBoard()
 {
     showCoveringScreen();
 }
 
-frmGebruik *frmPlonkies::gebruik() const
-{
-    return m_gebruik;
-}
-
 int frmPlonkies::niveau() const
 {
-    return optNiveau1->isChecked() ? 1 : 2;
+    return m_ui.optNiveau1->isChecked() ? 1 : 2;
 }
 
 void frmPlonkies::connectHandlers()
 {
     for (int i = 0; i < 4; ++i) {
-        connect(imgBeeld1[i], &Control::mouseDown, this, [this, i] { imgBeeld1_MouseDown(i); });
-        connect(imgBeeld1[i], &Control::mouseMoved, this, [this, i] { imgBeeld1_MouseMove(i); });
-        connect(imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
-        connect(imgBeeld2[i], &Control::dragDropped, this, [this, i] { imgBeeld2_DragDrop(i); });
-        connect(imgBeeld2[i], &Control::clicked, this, [this, i] { imgBeeld2_Click(i); });
-        connect(imgBeeld3[i], &Control::clicked, this, [this, i] { imgBeeld3_Click(i); });
+        connect(m_ui.imgBeeld1[i], &Control::mouseDown, this, [this, i] { imgBeeld1_MouseDown(i); });
+        connect(m_ui.imgBeeld1[i], &Control::mouseMoved, this, [this, i] { imgBeeld1_MouseMove(i); });
+        connect(m_ui.imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
+        connect(m_ui.imgBeeld2[i], &Control::dragDropped, this, [this, i] { imgBeeld2_DragDrop(i); });
+        connect(m_ui.imgBeeld2[i], &Control::clicked, this, [this, i] { imgBeeld2_Click(i); });
+        connect(m_ui.imgBeeld3[i], &Control::clicked, this, [this, i] { imgBeeld3_Click(i); });
     }
-    connect(Label1, &Control::clicked, this, &frmPlonkies::Label1_Click);
-    connect(Label2, &Control::clicked, this, &frmPlonkies::Label2_Click);
+    connect(m_ui.Label1, &Control::clicked, this, &frmPlonkies::Label1_Click);
+    connect(m_ui.Label2, &Control::clicked, this, &frmPlonkies::Label2_Click);
     connect(this, &frmPlonkies::cardPickedUp, this, &frmPlonkies::sayPickedCard);
     connect(m_drag, &DragController::tapped, this, [this](Control *source) {
         for (int i = 0; i < 4; ++i) {
-            if (source == imgBeeld1[i])
+            if (source == m_ui.imgBeeld1[i])
                 imgBeeld1_Click(i);
         }
     });
     // A card in hand that is dragged after all, or another card dragged: the
     // drag takes over and the card in hand is put down.
     connect(m_drag, &DragController::dragged, this, &frmPlonkies::putDownCard);
-    connect(cmdOpnieuw, &QPushButton::clicked, this, &frmPlonkies::cmdOpnieuw_Click);
-    connect(imgInstellen, &Control::clicked, this, &frmPlonkies::imgInstellen_Click);
-    connect(cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
-    connect(imgMuziek, &Control::clicked, this, &frmPlonkies::imgMuziek_Click);
-    connect(imgMuziek2, &Control::clicked, this, &frmPlonkies::imgMuziek2_Click);
+    connect(m_ui.cmdOpnieuw, &QPushButton::clicked, this, &frmPlonkies::cmdOpnieuw_Click);
+    connect(m_ui.imgInstellen, &Control::clicked, this, &frmPlonkies::imgInstellen_Click);
+    connect(m_ui.cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
+    connect(m_ui.imgMuziek, &Control::clicked, this, &frmPlonkies::imgMuziek_Click);
+    connect(m_ui.imgMuziek2, &Control::clicked, this, &frmPlonkies::imgMuziek2_Click);
     for (int i = 0; i < 7; ++i)
-        connect(optMuziek[i], &QRadioButton::clicked, this, [this, i] { optMuziek_Click(i); });
-    connect(cmdMuziekKeuze, &QPushButton::clicked, this, &frmPlonkies::cmdMuziekKeuze_Click);
-    connect(tmrTitel, &Timer::timer, this, &frmPlonkies::tmrTitel_Timer);
-    connect(tmrOgen1, &Timer::timer, this, &frmPlonkies::tmrOgen1_Timer);
-    connect(tmrOgen2, &Timer::timer, this, &frmPlonkies::tmrOgen2_Timer);
-    connect(imgInfo, &Control::clicked, this, &frmPlonkies::imgInfo_Click);
-    connect(imgSluiten, &Control::clicked, this, &frmPlonkies::imgSluiten_Click);
+        connect(m_ui.optMuziek[i], &QRadioButton::clicked, this, [this, i] { optMuziek_Click(i); });
+    connect(m_ui.cmdMuziekKeuze, &QPushButton::clicked, this, &frmPlonkies::cmdMuziekKeuze_Click);
+    connect(m_ui.tmrTitel, &Timer::timer, this, &frmPlonkies::tmrTitel_Timer);
+    connect(m_ui.tmrOgen1, &Timer::timer, this, &frmPlonkies::tmrOgen1_Timer);
+    connect(m_ui.tmrOgen2, &Timer::timer, this, &frmPlonkies::tmrOgen2_Timer);
+    connect(m_ui.imgInfo, &Control::clicked, this, &frmPlonkies::imgInfo_Click);
+    connect(m_ui.imgHelp, &Control::clicked, this, &frmPlonkies::imgHelp_Click);
+    connect(m_ui.imgSluiten, &Control::clicked, this, &frmPlonkies::imgSluiten_Click);
 }
 
 void frmPlonkies::mouseMoveEvent(QMouseEvent *event)
@@ -104,13 +96,30 @@ void frmPlonkies::mouseReleaseEvent(QMouseEvent *event)
 
 void frmPlonkies::imgInfo_Click()
 {
-    // The page stands in for this window, which keeps its exercise and its timers.
-    if (!m_gebruik) {
-        m_gebruik = new frmGebruik(this);
-        m_gebruik->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_gebruik->showPage();
+    // The page shows first, so the desktop never goes bare in between.
+    emit aboutRequested();
     hide();
+}
+
+void frmPlonkies::imgHelp_Click()
+{
+    emit helpRequested();
+}
+
+void frmPlonkies::tmrTitel_Timer()
+{
+    m_titel.tmrTitel_Timer();
+}
+
+void frmPlonkies::tmrOgen1_Timer()
+{
+    m_ogen->tmrOgen1_Timer();
+    processPendingEvents();
+}
+
+void frmPlonkies::tmrOgen2_Timer()
+{
+    m_ogen->tmrOgen2_Timer();
 }
 
 void frmPlonkies::imgSluiten_Click()
@@ -128,7 +137,7 @@ void frmPlonkies::closeEvent(QCloseEvent *event)
     Form::closeEvent(event);
     // The window's timers run until it is closed, not until it is deleted.
     if (event->isAccepted()) {
-        for (Timer *timer : {tmrTitel, tmrOgen1, tmrOgen2})
+        for (Timer *timer : {m_ui.tmrTitel, m_ui.tmrOgen1, m_ui.tmrOgen2})
             timer->setEnabled(false);
     }
 }

@@ -1,37 +1,28 @@
 #pragma once
-#include "board/PairsFile.h"
+#include "board/frmPlonkiesUi.h"
+#include "decor/Ogen.h"
+#include "decor/Titel.h"
+#include "spel/Oefening.h"
+#include "spel/PairsFile.h"
+#include "spel/Random.h"
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
-#include "toolkit/Random.h"
 
 #include <QHash>
 #include <QPoint>
 #include <QSet>
 #include <QStringList>
-#include <QPointer>
-#include <array>
-
-class frmGebruik;
-class QCheckBox;
-class QPushButton;
-class QRadioButton;
+#include <memory>
 
 namespace toolkit {
-class CommandButton;
-class Control;
 class DragController;
 class FocusMark;
-class Frame;
-class Image;
-class Label;
-class Line;
-class PictureBox;
-class Shape;
-class Timer;
 } // namespace toolkit
 
-// The main window: the board, its toolbar and its settings panels. Controls
-// and handlers carry the names the game's design gives them.
+// The main window: the board, its toolbar and its settings panels. It shows
+// the exercise the core deals and passes the child's moves to it; handlers
+// carry the names the game's design gives them. It reaches the rest of the
+// program only by its signals.
 class frmPlonkies : public toolkit::Form
 {
     Q_OBJECT
@@ -71,6 +62,7 @@ public:
     // A card picked up by a tap or a key says its name.
     void sayPickedCard(int i);
     void imgInfo_Click();
+    void imgHelp_Click();
     void imgSluiten_Click();
 
     // The marquee title and the watching eyes.
@@ -84,96 +76,30 @@ public:
     // Play by keyboard: a focus mark over the cards, the targets and the controls.
     void Form_KeyDown(int key);
 
+    // The controls, for reading what the child sees.
+    const frmPlonkiesUi &ui() const { return m_ui; }
+    // The exercise on the board.
+    const spel::Oefening &oefening() const { return m_oefening; }
+    const Titel &titel() const { return m_titel; }
+    const Ogen &ogen() const { return *m_ogen; }
+
     // The card picked up by a tap or a key, or -1.
     int pickedCard() const { return m_pickedCard; }
     toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
-    // The about page while it is open, else null.
-    frmGebruik *gebruik() const;
-    toolkit::Random &random() { return m_random; }
+    spel::Random &random() { return m_random; }
     toolkit::DragController &drag() { return *m_drag; }
-
-    // The board.
-    toolkit::Shape *Shape2;
-    std::array<toolkit::Image *, 4> imgBeeld1;
-    toolkit::Image *imgDrag;
-    toolkit::Shape *Shape1;
-    toolkit::PictureBox *Picture1;
-    std::array<toolkit::Image *, 2> Pupil;
-    toolkit::Image *imgOgen;
-    std::array<toolkit::Image *, 4> Image1;
-    std::array<toolkit::Label *, 4> lblBeeld3;
-    std::array<toolkit::Image *, 4> imgBeeld3;
-    std::array<toolkit::Image *, 4> imgBeeld2;
-    std::array<toolkit::Shape *, 4> shpPunt;
-    std::array<toolkit::Label *, 4> lblBeeld2;
-    toolkit::Label *Label1;
-    toolkit::Label *Label2;
-    toolkit::Label *lblTotaal;
-    toolkit::Image *imgGoed;
-    toolkit::CommandButton *cmdOpnieuw;
-    toolkit::Line *Line1;
-    toolkit::Line *Line2;
-
-    // The toolbar.
-    toolkit::Shape *shp1;
-    toolkit::Image *imgInfo;
-    toolkit::Image *imgMuziek;
-    toolkit::Image *imgMuziek2;
-    toolkit::Image *imgHelp;
-    toolkit::Image *imgInstellen;
-    toolkit::Image *imgSluiten;
-
-    // The panels.
-    toolkit::Frame *fraInstellen;
-    QRadioButton *optNiveau1;
-    QRadioButton *optNiveau2;
-    toolkit::CommandButton *cmdInstellen;
-    toolkit::Frame *fraInstellen2;
-    QCheckBox *chkGeluid;
-    toolkit::Frame *fraMuziek;
-    std::array<QRadioButton *, 7> optMuziek;
-    std::array<QString, 7> optMuziekTag;
-    QPushButton *cmdMuziekKeuze;
-
-    // Cursor pictures and their hot spots.
-    toolkit::Image *curPijl;
-    toolkit::Image *curHand;
-
-    // The exercise state, as the text the hidden fields hold.
-    QString txtKeuze = QStringLiteral("0");
-    QString txtKeuze2 = QStringLiteral("0");
-    QString txtTotaal = QStringLiteral("0");
-    std::array<QString, 4> txtBeeld1{"0", "0", "0", "0"};
-
-    toolkit::Timer *tmrTitel;
-    toolkit::Timer *tmrOgen1;
-    toolkit::Timer *tmrOgen2;
-
-    // What KiesReeks, LaadKaart and SchikDoelen draw and read.
-    int Reeks = 1;
-    int Omkeer = 1;
-    int Schikking = 1;
-    std::array<QString, 4> BronBeeld;
-    std::array<QString, 4> PartnerBeeld;
-    std::array<QString, 4> BronNaam;
-    std::array<QString, 4> PartnerNaam;
-
-    // The marquee and the eyes: places in twips, the screen in pixels.
-    QString TitelTekst;
-    std::array<float, 2> PupilX{};
-    float PupilY = 0;
-    float PupilBereik = 0;
-    float SchermBreedte = 0;
-    float SchermHoogte = 0;
-    qint16 OogBeeld = 0;
-    qint16 OogStap = 0;
 
 signals:
     // The exit icon (or the window manager's close button) was pressed: the
     // program's closing sequence takes over.
     void exitRequested();
+    // The info icon: the about page stands in for this window, which hides
+    // and keeps its exercise and its timers.
+    void aboutRequested();
+    // The lifebuoy: a further help window.
+    void helpRequested();
     // Card i was picked up by a tap or a key (not by the start of a drag).
     void cardPickedUp(int i);
 
@@ -189,17 +115,14 @@ protected:
 private:
     void createLayout();
     void connectHandlers();
-    // The first two steps of the set-up.
-    void TitelInstellen();
-    void OgenInstellen();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
     // Reads the pairs file for a set-up; false when the game can't go on.
     bool readPairsFile();
     // Keeps a message for the end of the set-up, unless it was told before.
     void tellOnce(const QString &message);
-    // The steps of a right drop on target j, with the picture it takes.
-    void placeCard(int j, const toolkit::Picture &picture);
+    // Shows what a drop on target j did, with the picture it takes.
+    void showDrop(int j, spel::Oefening::Drop drop, const toolkit::Picture &picture);
     void pickUpCard(int i);
     void putDownCard();
     void setUpKeyboard();
@@ -209,13 +132,18 @@ private:
     void markTarget(int j);
     void markCard(int i);
 
-    toolkit::Random m_random;
-    toolkit::DragController *m_drag;
+    frmPlonkiesUi m_ui;
+    spel::Oefening m_oefening;
+    Titel m_titel{*this};
+    // Made with the controls it moves.
+    std::unique_ptr<Ogen> m_ogen;
+    spel::Random m_random;
+    toolkit::DragController *m_drag = nullptr;
     toolkit::FocusMark *m_focusMark = nullptr;
     int m_pickedCard = -1;
     QPoint m_formPressPos;
     bool m_formPressed = false;
-    PairsFile m_paren;
+    spel::PairsFile m_paren;
     QString m_parenPath;
     // The file m_paren was read from: its own pictures lie beside it, even
     // when a later reading, from another place, failed.
@@ -227,5 +155,4 @@ private:
     QStringList m_problems;
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
-    QPointer<frmGebruik> m_gebruik;
 };

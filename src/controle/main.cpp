@@ -4,7 +4,7 @@
 //   plonkies-controle PATH    PATH: the pairs file, or the folder that holds Data/plonkies.txt
 //   exit status: 0 the file serves both levels, 1 it does not, 2 usage error
 #include "board/PairsCheck.h"
-#include "board/PairsFile.h"
+#include "spel/PairsFile.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,7 +19,7 @@ void say(std::FILE *to, const QString &line)
 
 QString verdict(const PairsCheck &check, int level)
 {
-    return PairsFile::levelName(level)
+    return spel::PairsFile::levelName(level)
            + (check.serves(level) ? QStringLiteral(": in orde") : QStringLiteral(": niet in orde"));
 }
 } // namespace

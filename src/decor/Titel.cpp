@@ -1,16 +1,18 @@
-// The marquee: the window's caption turns one character to the left every
-// 600 ms. Nothing else writes the caption.
-#include "board/frmPlonkies.h"
+#include "decor/Titel.h"
+#include "toolkit/Form.h"
 
-void frmPlonkies::TitelInstellen()
+Titel::Titel(toolkit::Form &window)
+    : m_window(window)
 {
-    // At every new exercise the run of spaces, and so the pause between two
-    // passes of the name, grows by 30 characters.
-    TitelTekst = QString(30, QLatin1Char(' ')) + caption();
 }
 
-void frmPlonkies::tmrTitel_Timer()
+void Titel::TitelInstellen()
 {
-    TitelTekst = TitelTekst.mid(1) + TitelTekst.left(1);
-    setCaption(TitelTekst);
+    m_titelTekst = QString(30, QLatin1Char(' ')) + m_window.caption();
+}
+
+void Titel::tmrTitel_Timer()
+{
+    m_titelTekst = m_titelTekst.mid(1) + m_titelTekst.left(1);
+    m_window.setCaption(m_titelTekst);
 }

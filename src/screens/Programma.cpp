@@ -3,6 +3,7 @@
 #include "help/frmHelp.h"
 #include "music/frmMuziek.h"
 #include "screens/frmEinde.h"
+#include "screens/frmGebruik.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
@@ -14,6 +15,7 @@ Programma::~Programma()
 {
     // After the event loop no step runs, so a window still here can go now.
     qDeleteAll(helpWindows());
+    delete m_gebruik.data();
     delete m_hoofdvenster.data();
 }
 
@@ -38,7 +40,8 @@ frmPlonkies *Programma::openMainWindow()
         return m_hoofdvenster.data();
     m_hoofdvenster = new frmPlonkies();
     connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, this, &Programma::closingSequence);
-    connect(m_hoofdvenster->imgHelp, &toolkit::Control::clicked, this, &Programma::openHelpWindow);
+    connect(m_hoofdvenster.data(), &frmPlonkies::aboutRequested, this, &Programma::openAboutPage);
+    connect(m_hoofdvenster.data(), &frmPlonkies::helpRequested, this, &Programma::openHelpWindow);
     m_hoofdvenster->showBoard();
     return m_hoofdvenster.data();
 }
@@ -46,6 +49,21 @@ frmPlonkies *Programma::openMainWindow()
 frmPlonkies *Programma::hoofdvenster() const
 {
     return m_hoofdvenster.data();
+}
+
+frmGebruik *Programma::openAboutPage()
+{
+    if (!m_gebruik) {
+        m_gebruik = new frmGebruik(m_hoofdvenster.data());
+        m_gebruik->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_gebruik->showPage();
+    return m_gebruik.data();
+}
+
+frmGebruik *Programma::gebruik() const
+{
+    return m_gebruik.data();
 }
 
 void Programma::closeMainWindow()

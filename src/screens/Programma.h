@@ -8,6 +8,7 @@
 class frmHelp;
 class frmMuziek;
 class frmEinde;
+class frmGebruik;
 class frmPlonkies;
 namespace toolkit {
 class Form;
@@ -37,6 +38,11 @@ public:
     // this may be called from events that a step of that window handles.
     void closeMainWindow();
     frmEinde *einde() const { return m_einde.get(); }
+    // The about page in place of the main window; the page shows the main
+    // window again when the child agrees.
+    frmGebruik *openAboutPage();
+    // The about page while it is open, else null.
+    frmGebruik *gebruik() const;
 
     // The exit icon's closing sequence: the end screen shows, every help window
     // and the main window close. The end screen's timer then ends the program.
@@ -55,5 +61,7 @@ private:
     // pointer then turns null by itself.
     QPointer<frmPlonkies> m_hoofdvenster;
     std::unique_ptr<frmEinde> m_einde;
+    // Deletes itself when closed.
+    QPointer<frmGebruik> m_gebruik;
     QList<QPointer<toolkit::Form>> m_helpWindows;
 };

@@ -25,9 +25,7 @@ bool isOrdinaryFile(const QString &path);
 namespace limits {
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-// A line of the pairs file holds four picture paths and four names (about 100
-// bytes in ours); 4 kB leaves room for long folder names.
-constexpr int PairsLine = 4 * 1024;
+// A line of the pairs file: spel::PairsFile::MaxLineBytes.
 // Help text (3000 lines at most), usage agreement, pronunciation table.
 constexpr qint64 TextFile = 1 * MiB;
 // An SVG takes about 30 times its size in memory while parsed; ours are 1-5 kB.

@@ -2,39 +2,7 @@
 
 #include "toolkit/SafeFile.h"
 
-#include <QStringDecoder>
-
 namespace toolkit {
-
-QStringList decodeTextLines(const QByteArray &bytes)
-{
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (utf8.hasError()) {
-        QStringDecoder ansi("windows-1252");
-        text = ansi.decode(data);
-    }
-
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
 
 bool readTextLines(const QString &path, QStringList *lines, QString *error)
 {
@@ -42,38 +10,6 @@ bool readTextLines(const QString &path, QStringList *lines, QString *error)
     if (!readDataFile(path, limits::TextFile, &bytes, error))
         return false;
     *lines = decodeTextLines(bytes);
-    return true;
-}
-
-bool readFirstLines(const QString &path, int count, int maxLineBytes, QStringList *lines, QString *error)
-{
-    // Enough for count lines of the longest kind, their CR LF and a BOM.
-    const qint64 prefix = qint64(count) * (maxLineBytes + 2) + 3;
-    QByteArray bytes;
-    if (!readDataFile(path, prefix, &bytes, error, SizeRule::ReadPrefix))
-        return false;
-
-    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    for (int line = 1; line <= count && pos < bytes.size(); ++line) {
-        qsizetype end = pos;
-        while (end < bytes.size() && bytes.at(end) != '\n' && bytes.at(end) != '\r')
-            ++end;
-        if (end - pos > maxLineBytes) {
-            if (error) {
-                *error = QStringLiteral("regel %1 is te lang (meer dan %2 tekens)").arg(line).arg(maxLineBytes);
-            }
-            return false;
-        }
-        pos = end;
-        if (pos < bytes.size()) {
-            const char lineEnd = bytes.at(pos++);
-            if (lineEnd == '\r' && pos < bytes.size() && bytes.at(pos) == '\n')
-                ++pos;
-        }
-    }
-    // Only the lines used decide the encoding: a stray byte further on must
-    // not change how they read.
-    *lines = decodeTextLines(bytes.left(pos));
     return true;
 }
 

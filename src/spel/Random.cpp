@@ -1,6 +1,6 @@
-#include "toolkit/Random.h"
+#include "spel/Random.h"
 
-namespace toolkit {
+namespace spel {
 
 Random::Random()
 {
@@ -16,4 +16,4 @@ int Random::draw(int k)
     return std::uniform_int_distribution<int>(1, k)(m_engine);
 }
 
-} // namespace toolkit
+} // namespace spel

@@ -14,20 +14,20 @@ void frmPlonkies::imgMuziek_Click()
 
 void frmPlonkies::imgMuziek2_Click()
 {
-    imgMuziek2->setEnabled(false);
-    fraMuziek->show();
+    m_ui.imgMuziek2->setEnabled(false);
+    m_ui.fraMuziek->show();
 }
 
 void frmPlonkies::optMuziek_Click(int i)
 {
-    optMuziek[i]->setChecked(true);
+    m_ui.optMuziek[i]->setChecked(true);
     if (frmMuziek *host = frmMuziek::instance())
-        host->txtMuziek = optMuziekTag[i];
+        host->txtMuziek = m_ui.optMuziekTag[i];
 }
 
 void frmPlonkies::cmdMuziekKeuze_Click()
 {
-    fraMuziek->hide();
-    imgMuziek2->setEnabled(true);
+    m_ui.fraMuziek->hide();
+    m_ui.imgMuziek2->setEnabled(true);
     SpeelKeuze();
 }

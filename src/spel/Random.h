@@ -2,7 +2,7 @@
 #include <QList>
 #include <random>
 
-namespace toolkit {
+namespace spel {
 
 // Random draws for the game: one generator, seeded once from the system's
 // entropy source, every draw uniform and independent of the others.
@@ -23,4 +23,4 @@ private:
     QList<int> m_queued;
 };
 
-} // namespace toolkit
+} // namespace spel

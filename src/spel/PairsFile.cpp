@@ -1,6 +1,6 @@
-#include "board/PairsFile.h"
-#include "toolkit/SafeFile.h"
-#include "toolkit/TextFile.h"
+#include "spel/PairsFile.h"
+
+namespace spel {
 
 namespace {
 int fieldCount(const QString &line)
@@ -19,10 +19,18 @@ QString PairsFile::levelName(int level)
     return level == 1 ? QStringLiteral("niveau 1 (gemakkelijk)") : QStringLiteral("niveau 2 (moeilijker)");
 }
 
-bool PairsFile::load(const QString &path, QString *error)
+QString PairsFile::unreadable(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Plonkies kan het bestand met de paren niet lezen:\n%1\n\n(%2)").arg(path, reason);
+}
+
+bool PairsFile::load(const QByteArray &bytes, QString *error)
 {
     m_lines.clear();
-    return toolkit::readFirstLines(path, LinesUsed, toolkit::limits::PairsLine, &m_lines, error);
+    if (firstTextLines(bytes, LinesUsed, MaxLineBytes, &m_lines, error))
+        return true;
+    m_lines.clear();
+    return false;
 }
 
 QStringList PairsFile::fields(int lineNumber) const
@@ -30,12 +38,12 @@ QStringList PairsFile::fields(int lineNumber) const
     return m_lines.at(lineNumber - 1).split(QLatin1Char('|'));
 }
 
-bool PairsFile::read(const QString &path, int level, QString *error)
+bool PairsFile::read(const QByteArray &bytes, const QString &path, int level, QString *error)
 {
     m_level = level;
     QString reason;
-    if (!load(path, &reason)) {
-        *error = QStringLiteral("Plonkies kan het bestand met de paren niet lezen:\n%1\n\n(%2)").arg(path, reason);
+    if (!load(bytes, &reason)) {
+        *error = unreadable(path, reason);
         return false;
     }
     if (m_lines.size() < LinesUsed) {
@@ -81,3 +89,5 @@ PairsFile::Pair PairsFile::pair(int lineNumber) const
     const int base = m_level == 1 ? 0 : 2;
     return {{fields.at(base), fields.at(base + 4)}, {fields.at(base + 1), fields.at(base + 5)}};
 }
+
+} // namespace spel

@@ -1,0 +1,74 @@
+#pragma once
+#include <QString>
+#include <array>
+
+class QCheckBox;
+class QPushButton;
+class QRadioButton;
+
+namespace toolkit {
+class CommandButton;
+class Frame;
+class Image;
+class Label;
+class Line;
+class PictureBox;
+class Shape;
+class Timer;
+} // namespace toolkit
+
+// The main window's controls, by the names the game's design gives them. The
+// window creates them all (Layout.cpp) and owns them; everyone else only reads.
+struct frmPlonkiesUi
+{
+    // The board.
+    toolkit::Shape *Shape2 = nullptr;
+    std::array<toolkit::Image *, 4> imgBeeld1{};
+    toolkit::Image *imgDrag = nullptr;
+    toolkit::Shape *Shape1 = nullptr;
+    toolkit::PictureBox *Picture1 = nullptr;
+    std::array<toolkit::Image *, 2> Pupil{};
+    toolkit::Image *imgOgen = nullptr;
+    std::array<toolkit::Image *, 4> Image1{};
+    std::array<toolkit::Label *, 4> lblBeeld3{};
+    std::array<toolkit::Image *, 4> imgBeeld3{};
+    std::array<toolkit::Image *, 4> imgBeeld2{};
+    std::array<toolkit::Shape *, 4> shpPunt{};
+    std::array<toolkit::Label *, 4> lblBeeld2{};
+    toolkit::Label *Label1 = nullptr;
+    toolkit::Label *Label2 = nullptr;
+    toolkit::Label *lblTotaal = nullptr;
+    toolkit::Image *imgGoed = nullptr;
+    toolkit::CommandButton *cmdOpnieuw = nullptr;
+    toolkit::Line *Line1 = nullptr;
+    toolkit::Line *Line2 = nullptr;
+
+    // The toolbar.
+    toolkit::Shape *shp1 = nullptr;
+    toolkit::Image *imgInfo = nullptr;
+    toolkit::Image *imgMuziek = nullptr;
+    toolkit::Image *imgMuziek2 = nullptr;
+    toolkit::Image *imgHelp = nullptr;
+    toolkit::Image *imgInstellen = nullptr;
+    toolkit::Image *imgSluiten = nullptr;
+
+    // The panels.
+    toolkit::Frame *fraInstellen = nullptr;
+    QRadioButton *optNiveau1 = nullptr;
+    QRadioButton *optNiveau2 = nullptr;
+    toolkit::CommandButton *cmdInstellen = nullptr;
+    toolkit::Frame *fraInstellen2 = nullptr;
+    QCheckBox *chkGeluid = nullptr;
+    toolkit::Frame *fraMuziek = nullptr;
+    std::array<QRadioButton *, 7> optMuziek{};
+    std::array<QString, 7> optMuziekTag;
+    QPushButton *cmdMuziekKeuze = nullptr;
+
+    // Cursor pictures, never shown.
+    toolkit::Image *curPijl = nullptr;
+    toolkit::Image *curHand = nullptr;
+
+    toolkit::Timer *tmrTitel = nullptr;
+    toolkit::Timer *tmrOgen1 = nullptr;
+    toolkit::Timer *tmrOgen2 = nullptr;
+};

@@ -1,0 +1,328 @@
+// The game's rules without a window: what a draw deals and where, what each
+// drop does to the score, and what a set-up plays on from when the pairs file
+// breaks. Pairs files are built in memory.
+#include "spel/Oefening.h"
+#include "spel/PairsFile.h"
+#include "spel/PlayOn.h"
+#include "spel/Random.h"
+
+#include <QtTest>
+
+using spel::Oefening;
+using spel::PairsFile;
+using spel::PlayOn;
+using Drop = Oefening::Drop;
+
+Q_DECLARE_METATYPE(PlayOn::Reading)
+Q_DECLARE_METATYPE(PlayOn::Message)
+
+namespace {
+
+// Line n: a<n>.svg|b<n>.svg|aa<n>.svg|bb<n>.svg|a<n>|b<n>|aa<n>|bb<n>, cut to
+// the given number of fields.
+QByteArray pairsBytes(int lines, int fields = 8)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= lines; ++n) {
+        const QStringList all = QStringLiteral("\\Beeld\\a%1.svg|\\Beeld\\b%1.svg|\\Beeld\\aa%1.svg|\\Beeld\\bb%1.svg|"
+                                               "a%1|b%1|aa%1|bb%1")
+                                    .arg(n)
+                                    .split(QLatin1Char('|'));
+        bytes += all.mid(0, fields).join(QLatin1Char('|')).toUtf8() + "\r\n";
+    }
+    return bytes;
+}
+
+PairsFile pairsAt(int level, const QByteArray &bytes = pairsBytes(15))
+{
+    PairsFile paren;
+    QString error;
+    if (!paren.read(bytes, QStringLiteral("plonkies.txt"), level, &error))
+        qFatal("test pairs do not serve level %d: %s", level, qPrintable(error));
+    return paren;
+}
+
+// Member A (isA) or B of line n at a level: its picture field and its name.
+QPair<QString, QString> member(int line, int level, bool isA)
+{
+    const QString stem = QString(isA ? "a" : "b").repeated(level) + QString::number(line);
+    return {"\\Beeld\\" + stem + ".svg", stem};
+}
+
+// Target keys of columns 0-3 for arrangements 1-4: the card with that Tag
+// belongs in that column.
+const QStringList TargetKeys[4] = {
+    {"2", "4", "1", "3"}, {"3", "1", "4", "2"}, {"4", "1", "3", "2"}, {"2", "1", "4", "3"}};
+
+// Deals an exercise at level 1 with the draws given.
+Oefening dealt(int reeks, int omkeer, int schikking)
+{
+    spel::Random random;
+    random.queue({reeks, omkeer, schikking});
+    const PairsFile paren = pairsAt(1);
+    Oefening oefening;
+    oefening.reset();
+    oefening.KiesReeks(random);
+    for (int k = 0; k < 4; ++k)
+        oefening.LaadKaart(paren, k);
+    oefening.SchikDoelen(random);
+    return oefening;
+}
+
+QString dropNames(const QList<Drop> &drops)
+{
+    QString names;
+    for (Drop d : drops)
+        names += d == Drop::Refused ? 'R' : d == Drop::Placed ? 'P' : 'C';
+    return names;
+}
+
+} // namespace
+
+class OefeningTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void drawsDealEachCardOneTarget_data();
+    void drawsDealEachCardOneTarget();
+    void realDrawsReachEveryCombination();
+    void dropSequences_data();
+    void dropSequences();
+    void newExerciseStartsAtNought();
+    void playOnAfterABrokenFile_data();
+    void playOnAfterABrokenFile();
+};
+
+void OefeningTest::drawsDealEachCardOneTarget_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("reeks");
+    QTest::addColumn<int>("omkeer");
+    QTest::addColumn<int>("schikking");
+    for (int level = 1; level <= 2; ++level)
+        for (int reeks = 1; reeks <= 6; ++reeks)
+            for (int omkeer = 1; omkeer <= 2; ++omkeer)
+                for (int schikking = 1; schikking <= 4; ++schikking)
+                    QTest::addRow("niveau %d, Reeks %d, Omkeer %d, Schikking %d", level, reeks, omkeer, schikking)
+                        << level << reeks << omkeer << schikking;
+}
+
+void OefeningTest::drawsDealEachCardOneTarget()
+{
+    QFETCH(int, level);
+    QFETCH(int, reeks);
+    QFETCH(int, omkeer);
+    QFETCH(int, schikking);
+    spel::Random random;
+    // The draws come in this order: the lines, the side, the arrangement.
+    random.queue({reeks, omkeer, schikking});
+    const PairsFile paren = pairsAt(level);
+    Oefening oefening;
+    oefening.KiesReeks(random);
+    for (int k = 0; k < 4; ++k) {
+        const Oefening::Kaart kaart = oefening.LaadKaart(paren, k);
+        const int line = reeks + 3 * k;
+        QCOMPARE(kaart.regel, line);
+        QCOMPARE(kaart.beeld, member(line, level, omkeer == 1).first);
+        QCOMPARE(oefening.BronNaam(k), member(line, level, omkeer == 1).second);
+    }
+    oefening.SchikDoelen(random);
+    QCOMPARE(oefening.Schikking(), schikking);
+
+    QStringList keys;
+    for (int j = 0; j < 4; ++j)
+        keys << oefening.doelTag(j);
+    QCOMPARE(keys, TargetKeys[schikking - 1]);
+    // Each card fits exactly one target, and that target's column shows the
+    // card's own partner, picture and name.
+    for (int k = 0; k < 4; ++k) {
+        QList<int> fits;
+        for (int j = 0; j < 4; ++j) {
+            if (oefening.doelTag(j) == Oefening::kaartTag(k))
+                fits << j;
+        }
+        QCOMPARE(fits.size(), 1);
+        const int column = fits.first();
+        const auto partner = member(reeks + 3 * k, level, omkeer != 1);
+        QCOMPARE(oefening.slotInColumn(column), k);
+        QCOMPARE(oefening.PartnerBeeld(oefening.slotInColumn(column)), partner.first);
+        QCOMPARE(oefening.PartnerNaam(oefening.slotInColumn(column)), partner.second);
+    }
+}
+
+void OefeningTest::realDrawsReachEveryCombination()
+{
+    spel::Random random;
+    random.seed(20240517);
+    const PairsFile paren = pairsAt(1);
+    QSet<QString> reached;
+    for (int i = 0; i < 1000; ++i) {
+        Oefening oefening;
+        oefening.KiesReeks(random);
+        for (int k = 0; k < 4; ++k)
+            oefening.LaadKaart(paren, k);
+        oefening.SchikDoelen(random);
+        QVERIFY(oefening.Reeks() >= 1 && oefening.Reeks() <= 6);
+        QVERIFY(oefening.Omkeer() == 1 || oefening.Omkeer() == 2);
+        QVERIFY(oefening.Schikking() >= 1 && oefening.Schikking() <= 4);
+        reached.insert(
+            QString("%1/%2/%3").arg(oefening.Reeks()).arg(oefening.Omkeer()).arg(oefening.Schikking()));
+    }
+    QCOMPARE(reached.size(), 6 * 2 * 4);
+}
+
+// Moves on an exercise arranged by Schikking 3, where card 0 belongs in
+// column 1, card 1 in column 3, card 2 in column 2 and card 3 in column 0.
+// A move "c>j" picks up card c and lets it go over column j; "c>i>j" passes
+// over column i first; "-j" lets go over column j with no card picked up.
+void OefeningTest::dropSequences_data()
+{
+    QTest::addColumn<QStringList>("moves");
+    QTest::addColumn<QString>("drops");       // R refused, P placed, C complete
+    QTest::addColumn<QStringList>("flags");   // txtBeeld1(0..3)
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("right drop") << QStringList{"0>1"} << "P" << QStringList{"0", "1", "0", "0"} << "1";
+    QTest::newRow("wrong drop") << QStringList{"0>2"} << "R" << QStringList{"0", "0", "0", "0"} << "0";
+    QTest::newRow("every wrong target") << QStringList{"1>0", "1>1", "1>2"} << "RRR"
+                                        << QStringList{"0", "0", "0", "0"} << "0";
+    QTest::newRow("no card picked up") << QStringList{"-1"} << "R" << QStringList{"0", "0", "0", "0"} << "0";
+    QTest::newRow("same card twice") << QStringList{"2>2", "2>2"} << "PP" << QStringList{"0", "0", "1", "0"} << "1";
+    QTest::newRow("all four") << QStringList{"3>0", "0>1", "2>2", "1>3"} << "PPPC"
+                              << QStringList{"1", "1", "1", "1"} << "4";
+    QTest::newRow("right drop after the round is complete")
+        << QStringList{"3>0", "0>1", "2>2", "1>3", "2>2", "0>1"} << "PPPCCC" << QStringList{"1", "1", "1", "1"} << "4";
+    QTest::newRow("wrong drop after the round is complete")
+        << QStringList{"3>0", "0>1", "2>2", "1>3", "2>0"} << "PPPCR" << QStringList{"1", "1", "1", "1"} << "4";
+    QTest::newRow("a wrong drop between right ones") << QStringList{"0>1", "1>0", "1>3"} << "PRP"
+                                                     << QStringList{"0", "1", "0", "1"} << "2";
+    QTest::newRow("over its own target, let go over another") << QStringList{"0>1>2"} << "R"
+                                                              << QStringList{"0", "0", "0", "0"} << "0";
+    QTest::newRow("over another target, let go over its own") << QStringList{"0>2>1"} << "P"
+                                                              << QStringList{"0", "1", "0", "0"} << "1";
+    QTest::newRow("the card pressed last counts") << QStringList{"0", "3>0"} << "P"
+                                                  << QStringList{"1", "0", "0", "0"} << "1";
+}
+
+void OefeningTest::dropSequences()
+{
+    QFETCH(QStringList, moves);
+    QFETCH(QString, drops);
+    QFETCH(QStringList, flags);
+    QFETCH(QString, total);
+    Oefening oefening = dealt(1, 1, 3);
+
+    QList<Drop> done;
+    for (const QString &move : moves) {
+        QStringList parts = move.split('>');
+        if (move.startsWith('-')) {
+            parts = {move.mid(1)};
+        } else {
+            oefening.pickCard(parts.takeFirst().toInt());
+            QCOMPARE(oefening.txtKeuze(), Oefening::kaartTag(move.left(1).toInt()));
+        }
+        for (const QString &over : parts)
+            oefening.dragOver(over.toInt());
+        if (!parts.isEmpty())
+            done << oefening.drop(parts.last().toInt());
+    }
+    QCOMPARE(dropNames(done), drops);
+    QStringList shown;
+    for (int j = 0; j < 4; ++j) {
+        shown << oefening.txtBeeld1(j);
+        QCOMPARE(oefening.filled(j), oefening.txtBeeld1(j) == "1");
+    }
+    QCOMPARE(shown, flags);
+    QCOMPARE(oefening.txtTotaal(), total);
+    QCOMPARE(oefening.complete(), total == "4");
+}
+
+void OefeningTest::newExerciseStartsAtNought()
+{
+    Oefening oefening = dealt(2, 2, 1);
+    for (int k = 0; k < 4; ++k) {
+        oefening.pickCard(k);
+        for (int j = 0; j < 4; ++j) {
+            if (oefening.doelTag(j) == Oefening::kaartTag(k)) {
+                oefening.dragOver(j);
+                oefening.drop(j);
+            }
+        }
+    }
+    QVERIFY(oefening.complete());
+    oefening.reset();
+    QCOMPARE(oefening.txtTotaal(), QString("0"));
+    QCOMPARE(oefening.txtKeuze(), QString("0"));
+    QCOMPARE(oefening.txtKeuze2(), QString("0"));
+    for (int j = 0; j < 4; ++j)
+        QCOMPARE(oefening.txtBeeld1(j), QString("0"));
+    QVERIFY(!oefening.complete());
+}
+
+// The file as read now and the reading the game dealt from last: "both"
+// serves both levels, "level 1" only level 1, "none" is too short to serve
+// either.
+void OefeningTest::playOnAfterABrokenFile_data()
+{
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("lastGood");
+    QTest::addColumn<int>("lastGoodLevel");
+    QTest::addColumn<bool>("dealtBefore");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<PlayOn::Reading>("reading");
+    QTest::addColumn<int>("playedLevel");
+    QTest::addColumn<PlayOn::Message>("message");
+
+    using R = PlayOn::Reading;
+    using M = PlayOn::Message;
+    QTest::newRow("first start, good file") << "both" << "none" << 1 << false << 2 << R::New << 2 << M::None;
+    QTest::newRow("first start, no good file") << "none" << "none" << 1 << false << 1 << R::New << 1 << M::Fatal;
+    QTest::newRow("first start, file serves the other level only")
+        << "level 1" << "none" << 1 << false << 2 << R::New << 2 << M::Fatal;
+    QTest::newRow("during play, good file") << "level 1" << "both" << 2 << true << 1 << R::New << 1 << M::None;
+    QTest::newRow("during play, new file serves the other level")
+        << "level 1" << "both" << 2 << true << 2 << R::New << 1 << M::OtherLevel;
+    QTest::newRow("during play, new file broken, last good serves the level")
+        << "none" << "both" << 1 << true << 2 << R::LastGood << 2 << M::SameLevel;
+    QTest::newRow("during play, new file broken, last good serves the other level")
+        << "none" << "level 1" << 1 << true << 2 << R::LastGood << 1 << M::OtherLevel;
+    QTest::newRow("during play, new file broken, level 1 asked, last good level 1")
+        << "none" << "level 1" << 1 << true << 1 << R::LastGood << 1 << M::SameLevel;
+}
+
+void OefeningTest::playOnAfterABrokenFile()
+{
+    QFETCH(QString, fresh);
+    QFETCH(QString, lastGood);
+    QFETCH(int, lastGoodLevel);
+    QFETCH(bool, dealtBefore);
+    QFETCH(int, level);
+    QFETCH(PlayOn::Reading, reading);
+    QFETCH(int, playedLevel);
+    QFETCH(PlayOn::Message, message);
+
+    const auto reads = [](const QString &kind, int atLevel) {
+        const QByteArray bytes = kind == "both" ? pairsBytes(15) : kind == "level 1" ? pairsBytes(15, 6) : pairsBytes(14);
+        PairsFile paren;
+        QString error;
+        const bool ok = paren.read(bytes, QStringLiteral("plonkies.txt"), atLevel, &error);
+        // A reading that fails says why.
+        if (!ok && error.isEmpty())
+            qFatal("a failed reading without a message");
+        return paren;
+    };
+    const PairsFile now = reads(fresh, level);
+    const PairsFile before = reads(lastGood, lastGoodLevel);
+    const PlayOn playOn = spel::choosePlayOn(now, before, dealtBefore, level);
+    if (message != PlayOn::Message::Fatal)
+        QCOMPARE(playOn.reading, reading);
+    QCOMPARE(playOn.message, message);
+    if (message != PlayOn::Message::Fatal)
+        QCOMPARE(playOn.level, playedLevel);
+    // Whatever it plays on from serves the level it plays at.
+    if (message != PlayOn::Message::Fatal)
+        QVERIFY((playOn.reading == PlayOn::Reading::New ? now : before).serves(playOn.level));
+}
+
+QTEST_GUILESS_MAIN(OefeningTest)
+#include "tst_oefening.moc"
