@@ -1,4 +1,5 @@
 #include "toolkit/AudioLibrary.h"
+#include "BuildConfig.h"
 #include "audio/AudioModule.h"
 #include "toolkit/Logging.h"
 
