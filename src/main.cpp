@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
 #include "toolkit/Desktop.h"

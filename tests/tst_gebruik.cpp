@@ -1,6 +1,7 @@
 // The about page: back to the same exercise, the two links, the hand cursor,
 // and the usage agreement (the shipped file's form, read-only, missing).
 #include "BoardFixture.h"
+#include "BuildConfig.h"
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
 #include "screens/frmGebruik.h"

@@ -1,6 +1,8 @@
 // The installed game: `cmake --install` into a temporary prefix, the files a
 // desktop looks for, and the installed program started as its launcher says,
 // from a working directory of its own.
+#include "BuildConfig.h"
+
 #include <QtTest>
 
 #include <QImage>

@@ -1,6 +1,7 @@
 // The game's audio, loaded at run time so that SDL2_mixer and the libraries
 // it pulls in are not paid for before the intro window shows.
 #include "Effects.h"
+#include "audio/AudioModule.h"
 
 #include <SDL.h>
 
@@ -47,7 +48,7 @@ Mix_Chunk *loadedEffect(const char *path, const void *bytes, int size)
 extern "C" {
 
 // 1 when the device is open; 0 with the reason in plonkies_audio_error().
-__attribute__((visibility("default"))) int plonkies_audio_open()
+PLONKIES_AUDIO_EXPORT int plonkies_audio_open()
 {
     if (device.open)
         return 1;
@@ -65,7 +66,7 @@ __attribute__((visibility("default"))) int plonkies_audio_open()
 }
 
 // SDL's and SDL2_mixer's text for the last failure.
-__attribute__((visibility("default"))) const char *plonkies_audio_error()
+PLONKIES_AUDIO_EXPORT const char *plonkies_audio_error()
 {
     return SDL_GetError();
 }
@@ -73,20 +74,45 @@ __attribute__((visibility("default"))) const char *plonkies_audio_error()
 // The toolkit reads the file (an ordinary file under its size limit) and hands
 // over the bytes; path names the effect for the cache. 1 when the effect is
 // ready, 0 when the bytes are no sound SDL can play.
-__attribute__((visibility("default"))) int plonkies_audio_load_effect(const char *path, const void *bytes, int size)
+PLONKIES_AUDIO_EXPORT int plonkies_audio_load_effect(const char *path, const void *bytes, int size)
 {
     return loadedEffect(path, bytes, size) ? 1 : 0;
 }
 
 // Starts the effect and returns 1, or returns 0 as the load does.
-__attribute__((visibility("default"))) int plonkies_audio_play_effect(const char *path, const void *bytes,
-                                                                      int size)
+PLONKIES_AUDIO_EXPORT int plonkies_audio_play_effect(const char *path, const void *bytes, int size)
 {
     Mix_Chunk *chunk = loadedEffect(path, bytes, size);
     if (!chunk)
         return 0;
     Mix_PlayChannel(EffectChannel, chunk, 0); // one channel: a new effect cuts the one playing
     return 1;
+}
+
+// Filled field by field, by name: two functions of the same type can't swap
+// places unseen, and each one must match its prototype in the header.
+PLONKIES_AUDIO_EXPORT const PlonkiesAudioApi *plonkies_audio_api()
+{
+    static const PlonkiesAudioApi api = [] {
+        PlonkiesAudioApi table{};
+        table.version = PLONKIES_AUDIO_API_VERSION;
+        table.open = plonkies_audio_open;
+        table.error = plonkies_audio_error;
+        table.load_effect = plonkies_audio_load_effect;
+        table.play_effect = plonkies_audio_play_effect;
+        table.music_open = plonkies_audio_music_open;
+        table.music_play = plonkies_audio_music_play;
+        table.music_stop = plonkies_audio_music_stop;
+        table.music_playing = plonkies_audio_music_playing;
+        table.music_error = plonkies_audio_music_error;
+        table.music_close = plonkies_audio_music_close;
+        table.speech_open = plonkies_speech_open;
+        table.speech_say = plonkies_speech_say;
+        table.speech_stop = plonkies_speech_stop;
+        table.speech_close = plonkies_speech_close;
+        return table;
+    }();
+    return &api;
 }
 
 } // extern "C"

@@ -1,6 +1,8 @@
 // Background music: one FluidSynth synth with its SoundFont loaded once, and a
 // new MIDI player for each tune. The synth renders into SDL2_mixer's music hook,
 // so tunes and effects share one audio device.
+#include "audio/AudioModule.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
@@ -18,7 +20,7 @@ std::mutex playerLock;            // the audio thread renders while the UI threa
 std::mutex errorLock; // FluidSynth may complain from the audio thread while parsing a tune
 std::string lastError;
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
+#define EXPORT extern "C" PLONKIES_AUDIO_EXPORT
 
 void setError(const char *message)
 {

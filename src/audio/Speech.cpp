@@ -7,6 +7,7 @@
 // thread, when the channel before it finishes, so nothing guesses lengths and
 // nothing is cut off.
 #include "Effects.h"
+#include "audio/AudioModule.h"
 
 #include <SDL.h>
 #include <espeak-ng/speak_lib.h>
@@ -124,7 +125,7 @@ void cutSpeech()
 extern "C" {
 
 // Needs the device open (plonkies_audio_open). 1 when the voice can speak.
-__attribute__((visibility("default"))) int plonkies_speech_open(const char *voiceName)
+PLONKIES_AUDIO_EXPORT int plonkies_speech_open(const char *voiceName)
 {
     if (voice)
         return 1;
@@ -149,8 +150,7 @@ __attribute__((visibility("default"))) int plonkies_speech_open(const char *voic
 // Cuts the speech still going and says the text; with afterEffect set, waits
 // for the effect now playing to end. A thenEffect (a wave file, or null)
 // follows the speech. Text within [[ ]] is phonemes.
-__attribute__((visibility("default"))) void plonkies_speech_say(const char *text, int afterEffect,
-                                                                const char *thenEffect)
+PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect, const char *thenEffect)
 {
     if (!voice)
         return;
@@ -176,13 +176,13 @@ __attribute__((visibility("default"))) void plonkies_speech_say(const char *text
         playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
 }
 
-__attribute__((visibility("default"))) void plonkies_speech_stop()
+PLONKIES_AUDIO_EXPORT void plonkies_speech_stop()
 {
     if (voice)
         cutSpeech();
 }
 
-__attribute__((visibility("default"))) void plonkies_speech_close()
+PLONKIES_AUDIO_EXPORT void plonkies_speech_close()
 {
     if (!voice)
         return;

@@ -1,4 +1,5 @@
 #include "screens/frmGebruik.h"
+#include "BuildConfig.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Fonts.h"

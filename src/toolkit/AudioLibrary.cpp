@@ -1,9 +1,10 @@
 #include "toolkit/AudioLibrary.h"
+#include "BuildConfig.h"
+#include "audio/AudioModule.h"
 #include "toolkit/Logging.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QStringList>
 
 namespace toolkit {
 
@@ -34,18 +35,22 @@ bool AudioLibrary::open()
         qCWarning(lcAudio).noquote() << "no sound: the audio module does not load:" << m_module.errorString();
         return false;
     }
-    QStringList missing;
-    for (const char *symbol : {"plonkies_audio_open", "plonkies_audio_error"}) {
-        if (!m_module.resolve(symbol))
-            missing << QString::fromLatin1(symbol);
-    }
-    if (!missing.isEmpty()) {
+    // The one cast left: dlsym's untyped answer to the header's type.
+    auto entry = reinterpret_cast<PlonkiesAudioApiFunction>(m_module.resolve(PLONKIES_AUDIO_API_SYMBOL));
+    if (!entry) {
         qCWarning(lcAudio).noquote() << "no sound: the audio module" << m_module.fileName() << "lacks"
-                                     << missing.join(QLatin1String(", "));
+                                     << PLONKIES_AUDIO_API_SYMBOL;
         return false;
     }
-    auto openDevice = reinterpret_cast<int (*)()>(m_module.resolve("plonkies_audio_open"));
-    if (!openDevice()) {
+    const PlonkiesAudioApi *api = entry();
+    if (!api || api->version != PLONKIES_AUDIO_API_VERSION) {
+        qCWarning(lcAudio).noquote() << "no sound: the audio module" << m_module.fileName() << "is of version"
+                                     << (api ? api->version : 0) << "and the game needs version"
+                                     << PLONKIES_AUDIO_API_VERSION;
+        return false;
+    }
+    m_api = api;
+    if (!m_api->open()) {
         qCWarning(lcAudio).noquote() << "no sound: no audio device:" << lastError();
         return false;
     }
@@ -53,17 +58,14 @@ bool AudioLibrary::open()
     return true;
 }
 
-QFunctionPointer AudioLibrary::resolve(const char *symbol)
+const PlonkiesAudioApi *AudioLibrary::api() const
 {
-    return m_open ? m_module.resolve(symbol) : nullptr;
+    return m_open ? m_api : nullptr;
 }
 
 QString AudioLibrary::lastError()
 {
-    if (!m_module.isLoaded())
-        return QString();
-    auto error = reinterpret_cast<const char *(*)()>(m_module.resolve("plonkies_audio_error"));
-    return error ? QString::fromUtf8(error()) : QString();
+    return m_api ? QString::fromUtf8(m_api->error()) : QString();
 }
 
 } // namespace toolkit

@@ -1,6 +1,7 @@
 #pragma once
-#include <QFunctionPointer>
 #include <QLibrary>
+
+struct PlonkiesAudioApi;
 
 namespace toolkit {
 
@@ -15,8 +16,8 @@ public:
     // Loads the module and opens the audio device once; later calls return
     // the first answer at once. A failure is logged once.
     bool open();
-    // A function of the opened module, or null.
-    QFunctionPointer resolve(const char *symbol);
+    // The functions of the opened module, or null.
+    const PlonkiesAudioApi *api() const;
     // SDL's and SDL2_mixer's own words for their last failure.
     QString lastError();
 
@@ -26,6 +27,7 @@ private:
     bool m_tried = false;
     bool m_open = false;
     QLibrary m_module;
+    const PlonkiesAudioApi *m_api = nullptr; // once the module is loaded and of our version
 };
 
 } // namespace toolkit

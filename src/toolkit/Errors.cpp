@@ -1,4 +1,5 @@
 #include "toolkit/Errors.h"
+#include "toolkit/Replaceable.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -20,23 +21,21 @@ void showAndExit(const QString &message)
     std::_Exit(1);
 }
 
-FatalHandler &currentHandler()
+Replaceable<void(const QString &)> &fatalHandler()
 {
-    static FatalHandler handler = showAndExit;
+    static Replaceable<void(const QString &)> handler(showAndExit);
     return handler;
 }
 } // namespace
 
 void reportFatal(const QString &message)
 {
-    currentHandler()(message);
+    fatalHandler()(message);
 }
 
 FatalHandler setFatalHandler(FatalHandler handler)
 {
-    FatalHandler previous = currentHandler();
-    currentHandler() = handler ? std::move(handler) : FatalHandler(showAndExit);
-    return previous;
+    return fatalHandler().replace(std::move(handler));
 }
 
 namespace {
@@ -46,23 +45,21 @@ void showAndGoOn(const QString &message)
     QMessageBox::warning(nullptr, QStringLiteral("Plonkies"), message);
 }
 
-ProblemHandler &currentProblemHandler()
+Replaceable<void(const QString &)> &problemHandler()
 {
-    static ProblemHandler handler = showAndGoOn;
+    static Replaceable<void(const QString &)> handler(showAndGoOn);
     return handler;
 }
 } // namespace
 
 void reportProblem(const QString &message)
 {
-    currentProblemHandler()(message);
+    problemHandler()(message);
 }
 
 ProblemHandler setProblemHandler(ProblemHandler handler)
 {
-    ProblemHandler previous = currentProblemHandler();
-    currentProblemHandler() = handler ? std::move(handler) : ProblemHandler(showAndGoOn);
-    return previous;
+    return problemHandler().replace(std::move(handler));
 }
 
 } // namespace toolkit

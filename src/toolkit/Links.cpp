@@ -1,4 +1,5 @@
 #include "toolkit/Links.h"
+#include "toolkit/Replaceable.h"
 
 #include <QDesktopServices>
 
@@ -11,23 +12,21 @@ void openOnDesktop(const QUrl &url)
     QDesktopServices::openUrl(url);
 }
 
-LinkOpener &currentOpener()
+Replaceable<void(const QUrl &)> &linkOpener()
 {
-    static LinkOpener opener = openOnDesktop;
+    static Replaceable<void(const QUrl &)> opener(openOnDesktop);
     return opener;
 }
 } // namespace
 
 void openLink(const QUrl &url)
 {
-    currentOpener()(url);
+    linkOpener()(url);
 }
 
 LinkOpener setLinkOpener(LinkOpener opener)
 {
-    LinkOpener previous = currentOpener();
-    currentOpener() = opener ? std::move(opener) : LinkOpener(openOnDesktop);
-    return previous;
+    return linkOpener().replace(std::move(opener));
 }
 
 } // namespace toolkit

@@ -1,4 +1,5 @@
 #include "toolkit/MediaPlayer.h"
+#include "audio/AudioModule.h"
 #include "toolkit/AudioLibrary.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
@@ -21,23 +22,18 @@ const char *const SoundFonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
 };
 
-// The music functions of the audio module, resolved once.
+// The audio module's music, set up once.
 struct MusicModule
 {
-    int (*open)(const char *) = nullptr;
-    int (*play)(const void *, size_t, int) = nullptr;
-    void (*stop)() = nullptr;
-    int (*playing)() = nullptr;
-    void (*error)(char *, size_t) = nullptr;
-    void (*close)() = nullptr;
+    const PlonkiesAudioApi *api = nullptr;
     bool tried = false;
     bool ready = false;
 
     QString lastError() const
     {
         char text[512] = {};
-        if (error)
-            error(text, sizeof text);
+        if (api)
+            api->music_error(text, sizeof text);
         return QString::fromLocal8Bit(text);
     }
 };
@@ -61,7 +57,7 @@ void warnOnce(const QString &message)
 void closeMusic()
 {
     if (music().ready)
-        music().close();
+        music().api->music_close();
     music().ready = false;
 }
 
@@ -81,7 +77,7 @@ MediaPlayer::~MediaPlayer()
 {
     // A player that goes away takes its tune with it.
     if (m_state == Playing && music().ready)
-        music().stop();
+        music().api->music_stop();
 }
 
 bool MediaPlayer::prepare()
@@ -95,16 +91,7 @@ bool MediaPlayer::prepare()
         warnOnce(QStringLiteral("no music: no audio device"));
         return false;
     }
-    m.open = reinterpret_cast<int (*)(const char *)>(audio.resolve("plonkies_audio_music_open"));
-    m.play = reinterpret_cast<int (*)(const void *, size_t, int)>(audio.resolve("plonkies_audio_music_play"));
-    m.stop = reinterpret_cast<void (*)()>(audio.resolve("plonkies_audio_music_stop"));
-    m.playing = reinterpret_cast<int (*)()>(audio.resolve("plonkies_audio_music_playing"));
-    m.error = reinterpret_cast<void (*)(char *, size_t)>(audio.resolve("plonkies_audio_music_error"));
-    m.close = reinterpret_cast<void (*)()>(audio.resolve("plonkies_audio_music_close"));
-    if (!m.open || !m.play || !m.stop || !m.playing || !m.error || !m.close) {
-        warnOnce(QStringLiteral("no music: the audio module lacks its music functions"));
-        return false;
-    }
+    m.api = audio.api();
     QString soundFont;
     for (const char *candidate : SoundFonts) {
         if (isOrdinaryFile(QString::fromLatin1(candidate))) {
@@ -119,7 +106,7 @@ bool MediaPlayer::prepare()
         warnOnce(QStringLiteral("no music: no General MIDI SoundFont found (looked for %1)").arg(looked.join(", ")));
         return false;
     }
-    if (!m.open(QFile::encodeName(soundFont).constData())) {
+    if (!m.api->music_open(QFile::encodeName(soundFont).constData())) {
         warnOnce(QStringLiteral("no music: %1").arg(m.lastError()));
         return false;
     }
@@ -133,7 +120,7 @@ void MediaPlayer::setFileName(const QString &path)
 {
     emit operation(QStringLiteral("FileName"), path);
     if (m_state == Playing && music().ready)
-        music().stop();
+        music().api->music_stop();
     m_fileName = path;
     m_tune.clear();
     m_state = Closed;
@@ -159,7 +146,7 @@ void MediaPlayer::play()
     m_state = Playing;
     if (!prepare())
         return;
-    if (!music().play(m_tune.constData(), size_t(m_tune.size()), m_playCount))
+    if (!music().api->music_play(m_tune.constData(), size_t(m_tune.size()), m_playCount))
         warnOnce(QStringLiteral("no music from %1: %2").arg(m_fileName, music().lastError()));
 }
 
@@ -170,13 +157,13 @@ void MediaPlayer::stop()
         return;
     m_state = Stopped;
     if (music().ready)
-        music().stop();
+        music().api->music_stop();
 }
 
 int MediaPlayer::playState()
 {
     // The synth tells when a tune has played all its rounds (or could not be parsed).
-    if (m_state == Playing && music().ready && !music().playing())
+    if (m_state == Playing && music().ready && !music().api->music_playing())
         m_state = Stopped;
     emit operation(QStringLiteral("PlayState"), QString::number(m_state));
     return m_state;

@@ -1,4 +1,5 @@
 #include "toolkit/ProgramEnd.h"
+#include "toolkit/Replaceable.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -14,23 +15,21 @@ void endNow(int status)
     QCoreApplication::exit(status);
 }
 
-EndHandler &currentHandler()
+Replaceable<void(int)> &endHandler()
 {
-    static EndHandler handler = endNow;
+    static Replaceable<void(int)> handler(endNow);
     return handler;
 }
 } // namespace
 
 void endProgram(int status)
 {
-    currentHandler()(status);
+    endHandler()(status);
 }
 
 EndHandler setEndHandler(EndHandler handler)
 {
-    EndHandler previous = currentHandler();
-    currentHandler() = handler ? std::move(handler) : EndHandler(endNow);
-    return previous;
+    return endHandler().replace(std::move(handler));
 }
 
 } // namespace toolkit

@@ -1,4 +1,5 @@
 #include "toolkit/Screen.h"
+#include "toolkit/Replaceable.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -23,15 +24,15 @@ QSize readRealScreenSize()
     return screen ? screen->geometry().size() : QSize(0, 0);
 }
 
-PointerReader &pointerReader()
+Replaceable<bool(QPoint *)> &pointerReader()
 {
-    static PointerReader reader;
+    static Replaceable<bool(QPoint *)> reader(readRealPointer);
     return reader;
 }
 
-std::function<QSize()> &screenSizeReader()
+Replaceable<QSize()> &screenSizeReader()
 {
-    static std::function<QSize()> reader;
+    static Replaceable<QSize()> reader(readRealScreenSize);
     return reader;
 }
 
@@ -40,26 +41,24 @@ std::function<QSize()> &screenSizeReader()
 QPoint pointerPosition()
 {
     QPoint position(0, 0);
-    const PointerReader &reader = pointerReader();
-    if (!(reader ? reader(&position) : readRealPointer(&position)))
+    if (!pointerReader()(&position))
         return QPoint(0, 0);
     return position;
 }
 
 QSize screenSize()
 {
-    const auto &reader = screenSizeReader();
-    return reader ? reader() : readRealScreenSize();
+    return screenSizeReader()();
 }
 
 void setPointerReader(PointerReader reader)
 {
-    pointerReader() = std::move(reader);
+    pointerReader().replace(std::move(reader));
 }
 
 void setScreenSizeReader(std::function<QSize()> reader)
 {
-    screenSizeReader() = std::move(reader);
+    screenSizeReader().replace(std::move(reader));
 }
 
 } // namespace toolkit

@@ -1,4 +1,5 @@
 #include "toolkit/SoundEffects.h"
+#include "audio/AudioModule.h"
 #include "toolkit/AudioLibrary.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
@@ -21,13 +22,9 @@ bool SoundEffects::open()
     AudioLibrary &audio = AudioLibrary::instance();
     if (!audio.open())
         return false;
-    m_play = reinterpret_cast<EffectFunction>(audio.resolve("plonkies_audio_play_effect"));
-    m_load = reinterpret_cast<EffectFunction>(audio.resolve("plonkies_audio_load_effect"));
-    if (!m_play || !m_load) {
-        qCWarning(lcAudio).noquote() << "no sound effects: the audio module lacks its effect functions";
-        m_play = m_load = nullptr;
-    }
-    return m_play != nullptr;
+    m_play = audio.api()->play_effect;
+    m_load = audio.api()->load_effect;
+    return true;
 }
 
 void SoundEffects::play(const QString &path)

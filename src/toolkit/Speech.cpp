@@ -1,4 +1,5 @@
 #include "toolkit/Speech.h"
+#include "audio/AudioModule.h"
 #include "toolkit/AudioLibrary.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Logging.h"
@@ -35,21 +36,14 @@ bool Speech::open()
     AudioLibrary &audio = AudioLibrary::instance();
     if (!audio.open())
         return false; // the library has told why
-    auto openVoice = reinterpret_cast<int (*)(const char *)>(audio.resolve("plonkies_speech_open"));
-    auto say = reinterpret_cast<void (*)(const char *, int, const char *)>(audio.resolve("plonkies_speech_say"));
-    auto stop = reinterpret_cast<void (*)()>(audio.resolve("plonkies_speech_stop"));
-    auto close = reinterpret_cast<void (*)()>(audio.resolve("plonkies_speech_close"));
-    if (!openVoice || !say || !stop || !close) {
-        qCWarning(lcAudio) << "No voice: the audio module has no speech";
-        return false;
-    }
-    if (!openVoice(VoiceName)) {
+    const PlonkiesAudioApi *api = audio.api();
+    if (!api->speech_open(VoiceName)) {
         qCWarning(lcAudio) << "No voice: espeak-ng has no Dutch voice" << VoiceName << "here";
         return false;
     }
-    m_say = say;
-    m_stop = stop;
-    m_close = close;
+    m_say = api->speech_say;
+    m_stop = api->speech_stop;
+    m_close = api->speech_close;
     return true;
 }
 
