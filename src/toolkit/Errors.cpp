@@ -20,7 +20,7 @@ void showAndExit(const QString &message)
     std::_Exit(1);
 }
 
-FatalHandler &currentHandler()
+FatalHandler &currentFatalHandler()
 {
     static FatalHandler handler = showAndExit;
     return handler;
@@ -29,13 +29,13 @@ FatalHandler &currentHandler()
 
 void reportFatal(const QString &message)
 {
-    currentHandler()(message);
+    currentFatalHandler()(message);
 }
 
 FatalHandler setFatalHandler(FatalHandler handler)
 {
-    FatalHandler previous = currentHandler();
-    currentHandler() = handler ? std::move(handler) : FatalHandler(showAndExit);
+    FatalHandler previous = currentFatalHandler();
+    currentFatalHandler() = handler ? std::move(handler) : FatalHandler(showAndExit);
     return previous;
 }
 

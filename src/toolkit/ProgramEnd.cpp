@@ -14,7 +14,7 @@ void endNow(int status)
     QCoreApplication::exit(status);
 }
 
-EndHandler &currentHandler()
+EndHandler &currentEndHandler()
 {
     static EndHandler handler = endNow;
     return handler;
@@ -23,13 +23,13 @@ EndHandler &currentHandler()
 
 void endProgram(int status)
 {
-    currentHandler()(status);
+    currentEndHandler()(status);
 }
 
 EndHandler setEndHandler(EndHandler handler)
 {
-    EndHandler previous = currentHandler();
-    currentHandler() = handler ? std::move(handler) : EndHandler(endNow);
+    EndHandler previous = currentEndHandler();
+    currentEndHandler() = handler ? std::move(handler) : EndHandler(endNow);
     return previous;
 }
 
