@@ -1,8 +1,14 @@
-# Thin wrappers around CMake. Each target installs what it needs first.
-BUILD ?= build
+# Thin wrappers around the CMake presets (CMakePresets.json). Each target
+# installs what it needs first.
+#   dev      build/          everyday work: run, test, bench
+#   release  build-release/  what ships: install, package
 JOBS ?= $(shell nproc)
+# configure, build and test take another preset too: make test PRESET=asan
+PRESET ?= dev
+BUILD := build
+RELEASE := build-release
 
-.PHONY: all deps configure build run test bench install package clean
+.PHONY: all deps configure build run test bench release install package clean
 
 all: build
 
@@ -10,30 +16,35 @@ deps:
 	bash scripts/deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset $(PRESET)
 
 build: configure
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake --build --preset $(PRESET) -j$(JOBS)
 
 # Only the game and its audio module: the tests wait for make test.
 run: configure
-	cmake --build $(BUILD) -j$(JOBS) --target plonkies
+	cmake --build --preset dev -j$(JOBS) --target plonkies
 	$(BUILD)/bin/plonkies
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	ctest --preset $(PRESET) -j$(JOBS)
 
 bench: configure
-	cmake --build $(BUILD) -j$(JOBS) --target bench
+	cmake --build --preset dev -j$(JOBS) --target bench
+
+# The game, the checker, the audio module and the icons; no tests.
+release: deps
+	cmake --preset release
+	cmake --build --preset release -j$(JOBS) --target shipped
 
 # DESTDIR=... stages the files elsewhere, as packagers expect.
 PREFIX ?= /usr/local
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: release
+	cmake --install $(RELEASE) --prefix $(PREFIX)
 
-# The Debian package, plonkies_<version>_<arch>.deb in $(BUILD).
-package: build
-	cmake --build $(BUILD) --target package
+# The Debian package, plonkies_<version>_<arch>.deb in $(RELEASE).
+package: release
+	cmake --build --preset release --target package
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(RELEASE) build-asan

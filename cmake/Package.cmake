@@ -1,4 +1,4 @@
-# The Debian package: `make package` (or `cmake --build build --target package`).
+# The Debian package: `make package` (or `cmake --build --preset release --target package`).
 # Library dependencies come from dpkg-shlibdeps over the game and its audio
 # module; what the game opens by name (the SoundFont, the fonts) is listed here.
 set(CPACK_GENERATOR DEB)

@@ -2,6 +2,7 @@
 #include "board/frmPlonkies.h"
 #include "board/NameLabel.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Fonts.h"
@@ -16,10 +17,8 @@ using namespace toolkit;
 namespace {
 
 const QColor Background(0xE0, 0xE0, 0xE0);
-const QColor PaleYellow(0xFF, 0xFF, 0xC0);
 const QColor NameRed(0xC0, 0x00, 0x00);
 const QColor InstructionBlue(0x00, 0x00, 0xC0);
-const QColor Red(0xFF, 0x00, 0x00);
 const QColor Green(0x00, 0xFF, 0x00);
 const QColor TitleBarText(0x00, 0x00, 0x00);
 

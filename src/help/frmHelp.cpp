@@ -1,5 +1,6 @@
 #include "help/frmHelp.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
 #include "toolkit/DrawingSurface.h"
 #include "toolkit/Fonts.h"
@@ -13,7 +14,6 @@ using namespace toolkit;
 const QString frmHelp::OntbrekendeTekst = QStringLiteral("De uitleg (Data/Help.txt) ontbreekt.");
 
 namespace {
-const QColor Grey(0xE0, 0xE0, 0xE0);
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor Cyan(0x00, 0xFF, 0xFF);
 // 3000 lines of a help text fit many times over; more is not read.

@@ -1,4 +1,5 @@
 #include "screens/frmEinde.h"
+#include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
@@ -14,12 +15,6 @@ const QString frmEinde::Bedankt = QStringLiteral(
     "Vond je het de moeite waard ?                  Fijn zo !                "
     "Bedankt voor je moeite en ...          tot een volgende keer !");
 
-namespace {
-const QColor Grey(0xE0, 0xE0, 0xE0);
-const QColor Blue(0x00, 0x00, 0xC0);
-const QColor Red(0xFF, 0x00, 0x00);
-} // namespace
-
 frmEinde::frmEinde(const QString &naam)
     : Form(Form::MainWindow)
 {
@@ -30,10 +25,10 @@ frmEinde::frmEinde(const QString &naam)
     // The picture's top edge lies above the client area, as laid out.
     imgEinde = new Image(this, true);
     imgEinde->place(2280, -120, 7815, 6015);
-    Label2 = makeLabel(this, 4080, 5520, 1815, 495, Blue, 20.25, Qt::AlignLeft, QStringLiteral("Bedankt,"));
+    Label2 = makeLabel(this, 4080, 5520, 1815, 495, DarkBlue, 20.25, Qt::AlignLeft, QStringLiteral("Bedankt,"));
     lblNaam = makeLabel(this, 6000, 5520, 1590, 480, Red, 20.25, Qt::AlignHCenter, QString());
     lblNaam->setAutoSize(true);
-    Label1 = makeLabel(this, 4080, 6120, 4815, 1455, Blue, 15.75, Qt::AlignLeft, Bedankt);
+    Label1 = makeLabel(this, 4080, 6120, 4815, 1455, DarkBlue, 15.75, Qt::AlignLeft, Bedankt);
     Label1->setWordWrap(true);
     stackFrontToBack({Label2, lblNaam, Label1, imgEinde});
 

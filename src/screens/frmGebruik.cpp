@@ -1,6 +1,7 @@
 #include "screens/frmGebruik.h"
 #include "BuildConfig.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Image.h"
@@ -19,16 +20,12 @@ const QString frmGebruik::Onderwerp = QStringLiteral("Een bedenking, een vraagje
 const QString frmGebruik::OvereenkomstBestand = QStringLiteral("\\Data\\Overeenkomst.txt");
 
 namespace {
-const QColor Grey(0xE0, 0xE0, 0xE0);
-const QColor LinkBlue(0x00, 0x00, 0xFF);
-const QColor Red(0xFF, 0x00, 0x00);
-const QColor PaleYellow(0xFF, 0xFF, 0xC0);
 // The agreement is a few kilobytes; anything far larger is not our file.
 constexpr qint64 AgreementLimit = 256 * 1024;
 
 Label *makeLinkLabel(QWidget *parent, double left, double top, double width, const QString &caption)
 {
-    Label *label = makeLabel(parent, left, top, width, 375, LinkBlue, 12, Qt::AlignLeft, caption);
+    Label *label = makeLabel(parent, left, top, width, 375, Blue, 12, Qt::AlignLeft, caption);
     // The addresses are build settings: a longer one widens its label rather
     // than being cut off.
     const int textWidth = label->fontMetrics().horizontalAdvance(caption);

@@ -2,6 +2,7 @@
 #include "board/frmPlonkies.h"
 #include "music/Muziek.h"
 #include "screens/Programma.h"
+#include "toolkit/Colours.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Fonts.h"
@@ -24,10 +25,6 @@ const QString frmIntro::NaamVraag = QStringLiteral(
     "voor iets meer uitleg bij dit programma.");
 
 namespace {
-const QColor Grey(0xE0, 0xE0, 0xE0);
-const QColor Blue(0x00, 0x00, 0xFF);
-const QColor Red(0xFF, 0x00, 0x00);
-
 QIcon programIcon()
 {
     const Picture picture = loadRequiredPicture(Directories::programPath(QStringLiteral("\\Beeld\\plonkies-icoon.svg")));
