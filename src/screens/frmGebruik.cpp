@@ -23,8 +23,6 @@ const QColor Grey(0xE0, 0xE0, 0xE0);
 const QColor LinkBlue(0x00, 0x00, 0xFF);
 const QColor Red(0xFF, 0x00, 0x00);
 const QColor PaleYellow(0xFF, 0xFF, 0xC0);
-// The agreement is a few kilobytes; anything far larger is not our file.
-constexpr qint64 AgreementLimit = 256 * 1024;
 
 Label *makeLinkLabel(QWidget *parent, double left, double top, double width, const QString &caption)
 {
@@ -141,7 +139,7 @@ void frmGebruik::loadAgreement()
     const QString path = Directories::programPath(OvereenkomstBestand);
     QByteArray bytes;
     QString error;
-    if (!readDataFile(path, AgreementLimit, &bytes, &error)) {
+    if (!readDataFile(path, limits::TextFile, &bytes, &error)) {
         Text2->setPlainText(QStringLiteral("De gebruiksovereenkomst kan niet worden gelezen (%1: %2).")
                                 .arg(path, error));
         return;
