@@ -14,6 +14,10 @@
 #include <QtTest>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 // Loud: above about -36 dBFS, so dither or a faint tail counts as quiet.
 constexpr int Loud = 500;
@@ -33,6 +37,8 @@ private slots:
     void initTestCase();
     void rightDropSaysTheNameAfterTheBlip();
     void fourthDropKeepsBlipNameAndEndingSound();
+    void nameAsLoudAsTheEffectBesideIt_data();
+    void nameAsLoudAsTheEffectBesideIt();
     void silentWithTheSoundsOff();
     void newRoundCutsTheSpeech_data();
     void newRoundCutsTheSpeech();
@@ -43,13 +49,16 @@ private:
     QByteArray recordedSince(qint64 mark, double seconds) const;
     Heard heard(const QByteArray &recorded, qint64 from = 0, qint64 to = -1) const;
     Heard heardSince(qint64 mark, double seconds) const { return heard(recordedSince(mark, seconds)); }
+    double loudness(const QByteArray &recorded, qint64 from, qint64 to) const;
+    qsizetype startOf(const QByteArray &recorded, const QByteArray &effect) const;
 
     QTemporaryDir m_dir;
     QString m_output;
     int m_frameBytes = 4;
     int m_rate = 44100;
     double m_blipSeconds = 0;
-    QByteArray m_goed; // as the mixer plays it
+    QByteArray m_blip; // as the mixer plays it
+    QByteArray m_goed;
 };
 
 void SpeechAudioTest::initTestCase()
@@ -73,10 +82,44 @@ void SpeechAudioTest::initTestCase()
                         &buffer, &length));
     m_blipSeconds = double(length) / (SDL_AUDIO_BITSIZE(wavFormat.format) / 8 * wavFormat.channels) / wavFormat.freq;
     SDL_FreeWAV(buffer);
-    Mix_Chunk *goed = Mix_LoadWAV((QCoreApplication::applicationDirPath() + "/Geluid/goed.wav").toUtf8().constData());
-    QVERIFY(goed);
-    m_goed = QByteArray(reinterpret_cast<const char *>(goed->abuf), int(goed->alen));
-    Mix_FreeChunk(goed);
+    for (auto [name, bytes] : {std::pair{"blip", &m_blip}, std::pair{"goed", &m_goed}}) {
+        Mix_Chunk *chunk = Mix_LoadWAV(
+            (QCoreApplication::applicationDirPath() + "/Geluid/" + name + ".wav").toUtf8().constData());
+        QVERIFY(chunk);
+        *bytes = QByteArray(reinterpret_cast<const char *>(chunk->abuf), int(chunk->alen));
+        Mix_FreeChunk(chunk);
+    }
+}
+
+// RMS in dBFS over the 10 ms blocks above -50 dBFS, so pauses between
+// syllables and the fading tail do not make a sound seem quieter than it is.
+double SpeechAudioTest::loudness(const QByteArray &recorded, qint64 from, qint64 to) const
+{
+    const auto *samples = reinterpret_cast<const qint16 *>(recorded.constData());
+    const qint64 block = qint64(m_rate / 100) * (m_frameBytes / 2);
+    const double floor = 32768.0 * std::pow(10.0, -50.0 / 20.0);
+    double sum = 0;
+    qint64 counted = 0;
+    for (qint64 start = from / 2; start + block <= to / 2; start += block) {
+        double blockSum = 0;
+        for (qint64 i = start; i < start + block; ++i)
+            blockSum += double(samples[i]) * samples[i];
+        if (std::sqrt(blockSum / block) > floor) {
+            sum += blockSum;
+            counted += block;
+        }
+    }
+    return counted ? 20.0 * std::log10(std::sqrt(sum / counted) / 32768.0) : -1000.0;
+}
+
+// Where the effect begins in the recording (it plays unchanged), or -1.
+qsizetype SpeechAudioTest::startOf(const QByteArray &recorded, const QByteArray &effect) const
+{
+    qsizetype lead = 0;
+    while (lead < effect.size() && effect.at(lead) == 0)
+        ++lead;
+    const qsizetype found = recorded.indexOf(effect.mid(lead, 2048));
+    return found >= lead && (found - lead) % m_frameBytes == 0 ? found - lead : -1;
 }
 
 QByteArray SpeechAudioTest::recordedSince(qint64 mark, double seconds) const
@@ -152,6 +195,43 @@ void SpeechAudioTest::fourthDropKeepsBlipNameAndEndingSound()
     const Heard beforeEnding = heard(recorded, 0, goedStart);
     qInfo("blip and name heard for %.2f s before the ending sound", beforeEnding.seconds);
     QVERIFY(beforeEnding.seconds > m_blipSeconds + 0.2);
+}
+
+void SpeechAudioTest::nameAsLoudAsTheEffectBesideIt_data()
+{
+    QTest::addColumn<int>("drop");
+    QTest::addColumn<bool>("againstEnding");
+    QTest::newRow("first drop: the blip, then the name") << 1 << false;
+    QTest::newRow("fourth drop: the name, then the ending sound") << 4 << true;
+}
+
+// The name is the word the child learns: at most 2 dB quieter than the blip
+// before it or the ending sound after it.
+void SpeechAudioTest::nameAsLoudAsTheEffectBesideIt()
+{
+    QFETCH(int, drop);
+    QFETCH(bool, againstEnding);
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    for (int i = 0; i < drop - 1; ++i)
+        dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
+    QTest::qWait(1500); // what the drops before said ends
+    const qint64 before = mark();
+    dragCardTo(w, drop - 1, centreIn(w, w.ui().shpPunt[matchingTarget(w, drop - 1)]));
+
+    const QByteArray recorded = recordedSince(before, 4.0);
+    const qsizetype blip = startOf(recorded, m_blip);
+    QVERIFY2(blip >= 0, "the blip was not heard");
+    const qsizetype nameStart = blip + m_blip.size();
+    const qsizetype goed = againstEnding ? startOf(recorded, m_goed) : recorded.size();
+    QVERIFY2(goed > nameStart, "the ending sound was not heard after the name");
+    const qsizetype nameEnd = againstEnding ? goed : recorded.size();
+    const double name = loudness(recorded, nameStart, nameEnd);
+    const double effect = againstEnding ? loudness(recorded, goed, std::min(goed + m_goed.size(), recorded.size()))
+                                        : loudness(recorded, blip, nameStart);
+    qInfo("name %.1f dBFS, %s %.1f dBFS (RMS above -50 dBFS)", name, againstEnding ? "ending sound" : "blip", effect);
+    QVERIFY2(name >= effect - 2.0, "the name is more than 2 dB quieter than the effect beside it");
 }
 
 void SpeechAudioTest::silentWithTheSoundsOff()

@@ -21,6 +21,11 @@
 namespace {
 
 constexpr int SpeechChannel = 1;
+// espeak-ng's default, 175 words a minute, is fast for children of four to seven.
+constexpr int WordsPerMinute = 140;
+// Below espeak-ng's 100: its peaks then leave 3 dB of headroom with a tune
+// under them; the effects are made as quiet as the voice, not the other way.
+constexpr int VoiceVolume = 65;
 
 struct Spoken
 {
@@ -138,6 +143,8 @@ PLONKIES_AUDIO_EXPORT int plonkies_speech_open(const char *voiceName)
         espeak_Terminate();
         return 0;
     }
+    espeak_SetParameter(espeakRATE, WordsPerMinute, 0);
+    espeak_SetParameter(espeakVOLUME, VoiceVolume, 0);
     espeak_SetSynthCallback(collectSamples);
     voice = new Voice;
     voice->rate = rate;

@@ -17,7 +17,7 @@ namespace {
 const QColor Silver(0xC0, 0xC0, 0xC0);
 const QColor Cyan(0x00, 0xFF, 0xFF);
 // 3000 lines of a help text fit many times over; more is not read.
-constexpr qint64 MaxHelpBytes = 1024 * 1024;
+constexpr qint64 MaxHelpBytes = toolkit::limits::TextFile;
 // Some 70 times the box's width: a line is cut there, so measuring it stays quick.
 constexpr int MaxRegelTekens = 4000;
 

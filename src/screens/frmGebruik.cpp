@@ -20,8 +20,6 @@ const QString frmGebruik::Onderwerp = QStringLiteral("Een bedenking, een vraagje
 const QString frmGebruik::OvereenkomstBestand = QStringLiteral("\\Data\\Overeenkomst.txt");
 
 namespace {
-// The agreement is a few kilobytes; anything far larger is not our file.
-constexpr qint64 AgreementLimit = 256 * 1024;
 
 Label *makeLinkLabel(QWidget *parent, double left, double top, double width, const QString &caption)
 {
@@ -138,7 +136,7 @@ void frmGebruik::loadAgreement()
     const QString path = Directories::programPath(OvereenkomstBestand);
     QByteArray bytes;
     QString error;
-    if (!readDataFile(path, AgreementLimit, &bytes, &error)) {
+    if (!readDataFile(path, limits::TextFile, &bytes, &error)) {
         Text2->setPlainText(QStringLiteral("De gebruiksovereenkomst kan niet worden gelezen (%1: %2).")
                                 .arg(path, error));
         return;

@@ -12,7 +12,6 @@
 namespace toolkit {
 
 namespace {
-constexpr qint64 TableLimit = 64 * 1024;
 constexpr char VoiceName[] = "nl";
 } // namespace
 
@@ -104,7 +103,7 @@ void Speech::readTable(const QString &path)
     m_table.clear();
     QByteArray bytes;
     QString error;
-    if (!readDataFile(path, TableLimit, &bytes, &error)) {
+    if (!readDataFile(path, limits::TextFile, &bytes, &error)) {
         qCWarning(lcAudio) << "Pronunciation table" << path << "not read:" << error;
         return;
     }
