@@ -4,7 +4,6 @@
 #include "BoardFixture.h"
 #include "XServer.h"
 #include "board/frmPlonkies.h"
-#include "help/frmHelp.h"
 #include "toolkit/Image.h"
 #include "screens/Programma.h"
 #include "screens/frmGebruik.h"
