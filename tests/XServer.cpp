@@ -1,6 +1,8 @@
 #include "XServer.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <X11/Xatom.h>
@@ -251,4 +253,61 @@ void XServer::destroyWindow(unsigned long window)
 {
     XDestroyWindow(m_display, window);
     XFlush(m_display);
+}
+
+bool XServer::isMapped(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+QList<unsigned long> XServer::stacking()
+{
+    return cardinals(DefaultRootWindow(m_display), "_NET_CLIENT_LIST_STACKING");
+}
+
+QStringList XServer::states(unsigned long window)
+{
+    QStringList names;
+    for (unsigned long state : cardinals(window, "_NET_WM_STATE")) {
+        if (char *name = XGetAtomName(m_display, state)) {
+            names << QString::fromLatin1(name);
+            XFree(name);
+        }
+    }
+    return names;
+}
+
+bool XServer::waitForWindowManager()
+{
+    const Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = probe;
+    event.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    event.xclient.format = 32;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(m_display);
+    QElapsedTimer clock;
+    clock.start();
+    bool answered = false;
+    while (!answered && clock.elapsed() < 10000) {
+        answered = !cardinals(probe, "_NET_FRAME_EXTENTS").isEmpty();
+        if (!answered)
+            QThread::msleep(10);
+    }
+    XDestroyWindow(m_display, probe);
+    XFlush(m_display);
+    return answered;
+}
+
+bool XServer::xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_name));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }

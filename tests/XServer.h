@@ -47,6 +47,18 @@ public:
     unsigned long addBottomDock(int height);
     void destroyWindow(unsigned long window);
 
+    // Whether the window is mapped and its parents too, so it can show.
+    bool isMapped(unsigned long window);
+    // The window manager's windows from bottom to top (_NET_CLIENT_LIST_STACKING).
+    QList<unsigned long> stacking();
+    // The states the window manager gives the window (_NET_WM_STATE).
+    QStringList states(unsigned long window);
+    // Returns once the window manager has handled all that reached the X
+    // server before: it answers a request for frame extents in turn.
+    bool waitForWindowManager();
+    // Runs xdotool on this display with the arguments; false if it failed.
+    bool xdotool(const QStringList &arguments);
+
 private:
     unsigned long atom(const char *name);
     QList<unsigned long> cardinals(unsigned long window, const char *property);

@@ -103,6 +103,9 @@ frmHelp *Programma::openHelpWindow()
 {
     auto *window = new frmHelp;
     addHelpWindow(window);
+    // Above the board, so a click on the board can't bury it.
+    if (m_hoofdvenster)
+        window->setOwner(m_hoofdvenster.data());
     window->show();
     return window;
 }

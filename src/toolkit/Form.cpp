@@ -1,5 +1,6 @@
 #include "toolkit/Form.h"
 #include "toolkit/Twips.h"
+#include "toolkit/WindowManager.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,7 +27,12 @@ Qt::WindowFlags flagsFor(Form::Style style)
 
 Form::Form(Style style)
     : QWidget(nullptr, flagsFor(style))
+    , m_style(style)
 {
+    windowmanager::onStateChanged([](QWidget *window) {
+        if (auto *form = qobject_cast<Form *>(window))
+            form->comeBack();
+    });
 }
 
 void Form::setBackgroundColor(const QColor &color)
@@ -63,6 +69,72 @@ void Form::placeOnScreen(double left, double top)
 void Form::setDeleteOnClose(bool on)
 {
     setAttribute(Qt::WA_DeleteOnClose, on);
+}
+
+void Form::setOwner(Form *owner)
+{
+    if (!owner || owner == m_owner)
+        return;
+    m_owner = owner;
+    owner->m_ownedWindows.append(this);
+    // Qt's xcb platform writes the transient parent as WM_TRANSIENT_FOR when
+    // it maps the window; without one it names its hidden leader window,
+    // which openbox ignores, so one click on the owner buried this window.
+    winId();
+    owner->winId();
+    windowHandle()->setTransientParent(owner->windowHandle());
+    owner->windowHandle()->installEventFilter(owner);
+}
+
+void Form::renewOwnedWindows()
+{
+    m_ownedWindows.removeAll(nullptr);
+    for (const QPointer<Form> &owned : std::as_const(m_ownedWindows)) {
+        if (!owned->isVisible())
+            continue;
+        // Openbox drops a window's owner when the owner is hidden and does
+        // not take it back when the owner shows again; it reads the owner
+        // anew when WM_TRANSIENT_FOR changes, and raising then puts the
+        // window back above its owner.
+        windowmanager::renewOwner(owned, this);
+        owned->raise();
+    }
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the owner is on the screen again, the window manager manages it,
+    // and only then can the windows it owns be given back to it.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_renewOwned
+        && windowHandle()->isExposed()) {
+        m_renewOwned = false;
+        renewOwnedWindows();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::comeBack()
+{
+    m_comingBack = false;
+    if (!isVisible())
+        return;
+    if (windowState() & Qt::WindowMinimized) {
+        // Openbox minimises whatever a program asks, and a window that is
+        // owned takes its owner with it; mapping the window again is what
+        // brings it back, as it was.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+        raise();
+        activateWindow();
+    }
+    // Openbox rolls a normal window up whatever its hints say (the wheel
+    // over the title bar also lowers it and takes the focus away); it
+    // unrolls it on request.
+    if (windowmanager::isRolledUp(this)) {
+        windowmanager::unroll(this);
+        raise();
+        activateWindow();
+    }
 }
 
 void Form::showCoveringScreen()
@@ -105,9 +177,21 @@ bool Form::event(QEvent *event)
     // Decided before the event is handled: a deferred delete ends this window
     // inside QWidget::event, and nothing of it may be read after that.
     const bool placed = m_coversScreen && (event->type() == QEvent::Move || event->type() == QEvent::Resize);
+    const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
     if (placed)
         coverScreen();
+    if (type == QEvent::Show) {
+        // Written before the window maps: openbox reads the hints as it
+        // takes the window on, and Qt has written its own by then.
+        if (m_style == MainWindow)
+            windowmanager::refuseMoveAndResize(this);
+        m_renewOwned = !m_ownedWindows.isEmpty();
+    }
+    if (type == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && !m_comingBack) {
+        m_comingBack = true;
+        QMetaObject::invokeMethod(this, &Form::comeBack, Qt::QueuedConnection);
+    }
     return handled;
 }
 

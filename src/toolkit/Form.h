@@ -2,6 +2,7 @@
 #include <QWidget>
 #include <QList>
 #include <QMargins>
+#include <QPointer>
 #include <QRect>
 
 class QScreen;
@@ -42,6 +43,9 @@ public:
     void placeOnScreen(double left, double top);
     // Once closed, the window is deleted from the event loop.
     void setDeleteOnClose(bool on);
+    // Keeps this window above its owner, not modal and out of the task bar;
+    // call it before the window is first shown.
+    void setOwner(Form *owner);
 
     // Puts the widgets in this stacking order, the first in front.
     static void stackFrontToBack(const QList<QWidget *> &widgets);
@@ -58,10 +62,21 @@ protected:
     virtual void closeButtonPressed() {}
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void coverScreen();
     void followScreen(QScreen *screen);
+    // Undoes what the window manager let the user do but a child must not:
+    // a minimised or rolled-up window comes back as it was.
+    void comeBack();
+    void renewOwnedWindows();
+
+    Style m_style;
+    QPointer<Form> m_owner;
+    QList<QPointer<Form>> m_ownedWindows;
+    bool m_renewOwned = false;
+    bool m_comingBack = false;
 
     bool m_closing = false;
     int m_yields = 0;
