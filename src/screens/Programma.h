@@ -34,7 +34,8 @@ public:
     // The settings remembered from the last run, read once, then kept in step
     // with the main window's controls.
     const toolkit::StoredSettings &storedSettings();
-    // Creates the one hidden music host, whose creation starts the intro tune.
+    // Creates the one hidden music host, whose creation starts the intro tune
+    // unless the music was left off last time.
     void startMusicHost();
     frmMuziek *muziek() const { return m_muziek.get(); }
     // Creates the main window with its first exercise and shows it.
