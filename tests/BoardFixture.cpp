@@ -59,6 +59,9 @@ BoardFixture::BoardFixture(const QStringList &pairsLines)
     writePairsFile(pairsLines.join(QLatin1Char('\n')).toUtf8() + '\n');
 
     toolkit::Directories::setProgramDirectory(dir());
+    // Settings start from nothing stored, and no test's settings reach another.
+    m_previousConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir()));
     m_previousCurrent = QDir::currentPath();
     QDir::setCurrent(dir());
     toolkit::setFatalHandler([this](const QString &message) { fatalMessages << message; });
@@ -71,6 +74,7 @@ BoardFixture::~BoardFixture()
     toolkit::setProblemHandler(nullptr);
     QDir::setCurrent(m_previousCurrent);
     toolkit::Directories::setProgramDirectory(QString());
+    qputenv("XDG_CONFIG_HOME", m_previousConfig);
 }
 
 void BoardFixture::writePairsFile(const QByteArray &bytes)

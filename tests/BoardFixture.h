@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -17,6 +18,8 @@ public:
     ~BoardFixture();
 
     QString dir() const { return m_dir.path(); }
+    // The user's config folder while the fixture lives ($XDG_CONFIG_HOME).
+    QString configDir() const { return m_dir.filePath(QStringLiteral("config")); }
     void writePairsFile(const QByteArray &bytes);
     void writePictures(const QStringList &pairsLines);
     QStringList fatalMessages;
@@ -25,6 +28,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
+    QByteArray m_previousConfig;
 };
 
 // Writes the bytes to the file, replacing what was there.

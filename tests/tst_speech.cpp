@@ -2,10 +2,13 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
+#include "screens/frmEinde.h"
 #include "screens/frmIntro.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/ProgramEnd.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Shape.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
@@ -17,6 +20,15 @@
 namespace {
 const QString Instruction = QStringLiteral(
     "Sleep de beeldjes uit het GELE vak naar het RODE bolletje onder het beeldje dat erbij past.");
+const QString NameQuestion = QStringLiteral("Hoe heet jij?");
+
+// The sound switch as a teacher left it at the last start.
+void storeSoundSwitch(bool on)
+{
+    toolkit::StoredSettings settings;
+    settings.sound = on;
+    QVERIFY(toolkit::Settings::save(settings));
+}
 
 QStringList spokenTexts(const QSignalSpy &spy)
 {
@@ -31,7 +43,10 @@ class SpeechTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void instructionAfterTheNamePrompt();
+    void namePromptAsksAndTheInstructionFollows_data();
+    void namePromptAsksAndTheInstructionFollows();
+    void endScreenThanksTheChild_data();
+    void endScreenThanksTheChild();
     void clicksThatSpeak_data();
     void clicksThatSpeak();
     void rightDropsSayTheCardsName();
@@ -43,25 +58,91 @@ private slots:
     void brokenTableSpeaksUnmended();
 };
 
-void SpeechTest::instructionAfterTheNamePrompt()
+void SpeechTest::namePromptAsksAndTheInstructionFollows_data()
 {
+    QTest::addColumn<bool>("soundOn");
+    QTest::newRow("sounds on") << true;
+    QTest::newRow("sounds off") << false;
+}
+
+void SpeechTest::namePromptAsksAndTheInstructionFollows()
+{
+    QFETCH(bool, soundOn);
     BoardFixture fixture;
+    storeSoundSwitch(soundOn);
     Programma programma;
     frmIntro intro(programma);
     intro.show();
     QVERIFY(QTest::qWaitForWindowExposed(&intro));
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
-    bool spokenBeforeTheAnswer = true;
+    QStringList spokenBeforeTheAnswer;
+    bool promptOpen = false;
     QTimer::singleShot(0, [&] {
-        spokenBeforeTheAnswer = !spoken.isEmpty();
-        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+        spokenBeforeTheAnswer = spokenTexts(spoken);
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            promptOpen = true;
             dialog->reject();
+        }
     });
     intro.Timer1_Timer();
 
-    QVERIFY(!spokenBeforeTheAnswer);
-    QCOMPARE(spokenTexts(spoken), QStringList{Instruction});
+    QVERIFY(promptOpen);
+    // The question while the prompt is open; the instruction only after the answer.
+    QCOMPARE(spokenBeforeTheAnswer, soundOn ? QStringList{NameQuestion} : QStringList{});
+    QCOMPARE(spokenTexts(spoken), soundOn ? QStringList({NameQuestion, Instruction}) : QStringList{});
     QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void SpeechTest::endScreenThanksTheChild_data()
+{
+    QTest::addColumn<QString>("naam");
+    QTest::addColumn<bool>("soundOn");
+    QTest::addColumn<QString>("said"); // empty: nothing said
+
+    QTest::newRow("a name") << "Sanne" << true << "Bedankt, Sanne!";
+    QTest::newRow("a name, sounds off") << "Sanne" << false << "";
+    QTest::newRow("prompt cancelled") << "" << true << "Bedankt, plonkie!";
+    QTest::newRow("a long name") << "Anna-Sophie Marie-Louise van den Berghe-De Smedt" << true
+                                 << "Bedankt, Anna-Sophie Marie-Louise van den Berghe-De Smedt!";
+    QTest::newRow("accents and an apostrophe") << "Zoë D'Hondt" << true << "Bedankt, Zoë D'Hondt!";
+    QTest::newRow("spaces only") << "   " << true << "Bedankt!";
+    QTest::newRow("emoji left out") << QString::fromUtf8("Tim \xF0\x9F\x90\xB1\xF0\x9F\x9A\x80") << true
+                                    << "Bedankt, Tim!";
+    QTest::newRow("only emoji") << QString::fromUtf8("\xF0\x9F\x90\xB1\xE2\x9D\xA4\xEF\xB8\x8F") << true
+                                << "Bedankt!";
+    QTest::newRow("symbols left out") << "@@Bas## :-) 123" << true << "Bedankt, Bas 123!";
+}
+
+void SpeechTest::endScreenThanksTheChild()
+{
+    QFETCH(QString, naam);
+    QFETCH(bool, soundOn);
+    QFETCH(QString, said);
+    BoardFixture fixture;
+    // The table applies to the thanks as to every text.
+    writeFile(fixture.dir() + "/Data/Uitspraak.txt", "bedankt|[[b@d'ANkt]]\n");
+    QList<int> endings;
+    toolkit::setEndHandler([&](int status) { endings << status; });
+    {
+        Programma programma;
+        programma.Naam = naam;
+        frmPlonkies *w = programma.openMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->ui().chkGeluid->setChecked(soundOn);
+        QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+        QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
+        QVERIFY(programma.einde());
+        QCOMPARE(spokenTexts(spoken), said.isEmpty() ? QStringList{} : QStringList{said});
+        if (!said.isEmpty())
+            QCOMPARE(spoken.at(0).at(1).toString(), QString(said).replace("Bedankt", "[[b@d'ANkt]]"));
+        // The end comes as before, whatever is being said.
+        QVERIFY(endings.isEmpty());
+        programma.einde()->Timer1_Timer();
+        QCOMPARE(endings, QList<int>{0});
+    }
+    toolkit::setEndHandler(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void SpeechTest::clicksThatSpeak_data()

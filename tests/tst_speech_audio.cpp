@@ -1,16 +1,23 @@
 // What the child hears: SDL's disk driver writes the mixed output to a file,
-// and the samples after each move are read back. No music host is made here,
-// so no tune plays.
+// and the samples after each move are read back. The fixtures hold no tunes,
+// so no tune plays unless a case copies them.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "screens/Programma.h"
+#include "screens/frmEinde.h"
+#include "screens/frmIntro.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Frame.h"
+#include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/ProgramEnd.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Shape.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
 
 #include <QCheckBox>
+#include <QInputDialog>
 #include <QtTest>
 #include <SDL_mixer.h>
 
@@ -22,12 +29,16 @@ namespace {
 // Loud: above about -36 dBFS, so dither or a faint tail counts as quiet.
 constexpr int Loud = 500;
 
-// The stretch from the first loud frame to the last, and the loudest sample.
+// The stretch from the first loud frame to the last, the loudest sample, and
+// the loudness: RMS in dBFS over the samples above -50 dBFS.
 struct Heard
 {
     double seconds = 0;
     int peak = 0;
+    double rmsDbfs = -999;
 };
+// -50 dBFS of a 16-bit sample.
+const double Floor = 32768.0 * std::pow(10.0, -50.0 / 20.0);
 } // namespace
 
 class SpeechAudioTest : public QObject
@@ -42,6 +53,9 @@ private slots:
     void silentWithTheSoundsOff();
     void newRoundCutsTheSpeech_data();
     void newRoundCutsTheSpeech();
+    void promptAndThanksHeard_data();
+    void promptAndThanksHeard();
+    void theEndCutsTheThanks();
 
 private:
     qint64 mark() const { return QFileInfo(m_output).size(); }
@@ -143,9 +157,15 @@ Heard SpeechAudioTest::heard(const QByteArray &recorded, qint64 from, qint64 to)
     qint64 first = -1;
     qint64 last = -1;
     Heard heard;
+    double energy = 0;
+    qint64 counted = 0;
     for (qint64 i = 0; i < count; ++i) {
         const int level = std::abs(int(samples[i]));
         heard.peak = std::max(heard.peak, level);
+        if (level > Floor) {
+            energy += double(level) * level;
+            ++counted;
+        }
         if (level > Loud) {
             if (first < 0)
                 first = i / channels;
@@ -154,6 +174,8 @@ Heard SpeechAudioTest::heard(const QByteArray &recorded, qint64 from, qint64 to)
     }
     if (first >= 0)
         heard.seconds = double(last - first + 1) / m_rate;
+    if (counted > 0)
+        heard.rmsDbfs = 20 * std::log10(std::sqrt(energy / counted) / 32768.0);
     return heard;
 }
 
@@ -274,6 +296,92 @@ void SpeechAudioTest::newRoundCutsTheSpeech()
     // The instruction takes seconds; after the click, one buffer at most is left.
     const qint64 cut = mark() + qint64(0.1 * m_rate) * m_frameBytes;
     QCOMPARE(heardSince(cut, 1.0).peak, 0);
+}
+
+void SpeechAudioTest::promptAndThanksHeard_data()
+{
+    QTest::addColumn<bool>("endScreen");
+    QTest::addColumn<bool>("soundOn");
+    QTest::addColumn<bool>("musicOn");
+
+    QTest::newRow("name prompt") << false << true << false;
+    QTest::newRow("name prompt, sounds off") << false << false << false;
+    QTest::newRow("name prompt, sounds off, music left on") << false << false << true;
+    QTest::newRow("end screen") << true << true << false;
+    QTest::newRow("end screen, sounds off") << true << false << false;
+}
+
+void SpeechAudioTest::promptAndThanksHeard()
+{
+    QFETCH(bool, endScreen);
+    QFETCH(bool, soundOn);
+    QFETCH(bool, musicOn);
+    BoardFixture fixture;
+    // The intro tune is there, so music left on would be heard.
+    QFile::copy(QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid",
+                fixture.dir() + "/Geluid/cooleys.mid");
+    toolkit::StoredSettings settings;
+    settings.sound = soundOn;
+    settings.music = musicOn;
+    QVERIFY(toolkit::Settings::save(settings));
+    QList<int> endings;
+    toolkit::setEndHandler([&](int status) { endings << status; });
+    QTest::qWait(1500); // whatever played before ends
+    Programma programma;
+    programma.Naam = QStringLiteral("Sanne");
+    Heard heard;
+    if (endScreen) {
+        frmPlonkies *w = programma.openMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const qint64 before = mark();
+        QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
+        QVERIFY(programma.einde());
+        heard = heardSince(before, 2.0);
+        QVERIFY(endings.isEmpty()); // heard before the end
+    } else {
+        frmIntro intro(programma);
+        const qint64 before = mark();
+        bool promptOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            promptOpen = dialog != nullptr;
+            heard = heardSince(before, 1.5);
+            if (dialog)
+                dialog->reject();
+        });
+        intro.Timer1_Timer();
+        QVERIFY(promptOpen);
+    }
+    toolkit::setEndHandler(nullptr);
+    toolkit::Speech::instance().stop();
+    if (soundOn || musicOn) {
+        qInfo("heard for %.2f s, peak %d, %.1f dBFS RMS over the part above -50 dBFS", heard.seconds, heard.peak,
+              heard.rmsDbfs);
+        QVERIFY(heard.peak > Loud);
+        QVERIFY(heard.seconds > 0.3);
+    } else {
+        QCOMPARE(heard.peak, 0);
+    }
+}
+
+void SpeechAudioTest::theEndCutsTheThanks()
+{
+    BoardFixture fixture;
+    QList<int> endings;
+    toolkit::setEndHandler([&](int status) { endings << status; });
+    Programma programma;
+    programma.Naam = QStringLiteral("Anna-Sophie Marie-Louise van den Berghe-De Smedt");
+    frmPlonkies *w = programma.openMainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
+    QVERIFY(heardSince(mark(), 0.5).peak > Loud);
+
+    programma.einde()->Timer1_Timer();
+    QCOMPARE(endings, QList<int>{0});
+    // The long name takes seconds; after the end, one buffer at most is left.
+    const qint64 cut = mark() + qint64(0.1 * m_rate) * m_frameBytes;
+    QCOMPARE(heardSince(cut, 1.0).peak, 0);
+    toolkit::setEndHandler(nullptr);
 }
 
 QTEST_MAIN(SpeechAudioTest)

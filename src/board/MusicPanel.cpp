@@ -4,12 +4,20 @@
 #include "music/frmMuziek.h"
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
+#include "toolkit/MediaPlayer.h"
 
 #include <QRadioButton>
 
 void frmPlonkies::imgMuziek_Click()
 {
     MuziekAanUit();
+    // A toggle that found the player neither playing nor stopped changed nothing.
+    if (frmMuziek *host = frmMuziek::instance()) {
+        const int state = host->MediaPlayer1->lastPlayState();
+        if (state == toolkit::MediaPlayer::Playing || state == toolkit::MediaPlayer::Stopped)
+            m_musicOn = state == toolkit::MediaPlayer::Playing;
+    }
+    emit settingsChanged();
 }
 
 void frmPlonkies::imgMuziek2_Click()
@@ -30,4 +38,9 @@ void frmPlonkies::cmdMuziekKeuze_Click()
     m_ui.fraMuziek->hide();
     m_ui.imgMuziek2->setEnabled(true);
     SpeelKeuze();
+    // O.K. plays, also after the music was switched off.
+    m_musicOn = true;
+    if (frmMuziek *host = frmMuziek::instance())
+        m_chosenTune = host->txtMuziek;
+    emit settingsChanged();
 }

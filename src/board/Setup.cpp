@@ -13,6 +13,7 @@
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 #include <utility>
 
@@ -186,4 +187,30 @@ void frmPlonkies::cmdInstellen_Click()
     m_ui.fraInstellen2->hide();
     Speech::instance().stop();
     Form_Load();
+}
+
+void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
+{
+    (settings.level == 2 ? m_ui.optNiveau2 : m_ui.optNiveau1)->setChecked(true);
+    m_ui.chkGeluid->setChecked(settings.sound);
+    m_musicOn = settings.music;
+    m_chosenTune = settings.tune;
+    // The panel shows the tune chosen last time; the host plays it at O.K.
+    for (int i = 0; i < 7; ++i) {
+        if (!settings.tune.isEmpty() && m_ui.optMuziekTag[i] == settings.tune)
+            m_ui.optMuziek[i]->setChecked(true);
+    }
+    // Connected after, so taking the stored values writes nothing.
+    connect(m_ui.optNiveau2, &QRadioButton::toggled, this, &frmPlonkies::settingsChanged);
+    connect(m_ui.chkGeluid, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
+}
+
+toolkit::StoredSettings frmPlonkies::settings() const
+{
+    toolkit::StoredSettings settings;
+    settings.level = niveau();
+    settings.sound = m_ui.chkGeluid->isChecked();
+    settings.music = m_musicOn;
+    settings.tune = m_chosenTune;
+    return settings;
 }

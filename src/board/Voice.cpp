@@ -1,6 +1,6 @@
-// What the voice says besides the names at a drop: the instruction, and the
-// name of a partner picture, for children who can't read yet. Only while the
-// sounds are on.
+// What the voice says besides the names at a drop: the instruction, the name
+// prompt's question, and the name of a partner picture, for children who
+// can't read yet. Only while the sounds are on.
 #include "board/frmPlonkies.h"
 #include "toolkit/Label.h"
 #include "toolkit/Speech.h"
@@ -13,6 +13,12 @@ void frmPlonkies::sayInstruction()
 {
     if (m_ui.chkGeluid->isChecked())
         Speech::instance().say(m_ui.Label1->caption() + m_ui.Label2->caption());
+}
+
+void frmPlonkies::sayNameQuestion()
+{
+    if (m_ui.chkGeluid->isChecked())
+        Speech::instance().say(QStringLiteral("Hoe heet jij?"));
 }
 
 void frmPlonkies::Label1_Click()

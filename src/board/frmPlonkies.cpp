@@ -12,10 +12,11 @@
 
 using namespace toolkit;
 
-frmPlonkies::frmPlonkies()
+frmPlonkies::frmPlonkies(const toolkit::StoredSettings &settings)
     : Form(Form::MainWindow)
 {
     createLayout();
+    applySettings(settings);
     setUpKeyboard();
     connectHandlers();
     Form_Load();

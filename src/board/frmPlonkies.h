@@ -7,6 +7,7 @@
 #include "spel/Random.h"
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
+#include "toolkit/Settings.h"
 
 #include <QHash>
 #include <QPoint>
@@ -27,8 +28,9 @@ class frmPlonkies : public toolkit::Form
 {
     Q_OBJECT
 public:
-    // Lays out the window and sets up the first exercise, before it is shown.
-    frmPlonkies();
+    // Lays out the window, takes the settings remembered from the last run,
+    // and sets up the first exercise at their level, before it is shown.
+    explicit frmPlonkies(const toolkit::StoredSettings &settings = {});
     ~frmPlonkies() override;
 
     // Opens over the whole screen, at a size the user can't change.
@@ -59,6 +61,8 @@ public:
     void Label2_Click();
     void imgBeeld3_Click(int j);
     void sayInstruction();
+    // The name prompt's question, said as the prompt opens.
+    void sayNameQuestion();
     // A card picked up by a tap or a key says its name.
     void sayPickedCard(int i);
     void imgInfo_Click();
@@ -88,6 +92,8 @@ public:
     toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
+    // The settings as the controls and the music now have them.
+    toolkit::StoredSettings settings() const;
     spel::Random &random() { return m_random; }
     toolkit::DragController &drag() { return *m_drag; }
 
@@ -102,6 +108,8 @@ signals:
     void helpRequested();
     // Card i was picked up by a tap or a key (not by the start of a drag).
     void cardPickedUp(int i);
+    // The level, the sound switch, the music switch or the tune was changed.
+    void settingsChanged();
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -114,6 +122,7 @@ protected:
 
 private:
     void createLayout();
+    void applySettings(const toolkit::StoredSettings &settings);
     void connectHandlers();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
@@ -153,6 +162,10 @@ private:
     QHash<QString, toolkit::Picture> m_goodPictures;
     QSet<QString> m_toldProblems;
     QStringList m_problems;
+    // The music as the child last left it; the player's own state may have
+    // ended with its tune.
+    bool m_musicOn = true;
+    QString m_chosenTune;
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
 };

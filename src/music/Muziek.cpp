@@ -31,6 +31,12 @@ void StartMuziek()
     host->MediaPlayer1->play();
 }
 
+void LoadIntroTuneSilently()
+{
+    if (frmMuziek *host = frmMuziek::instance())
+        host->MediaPlayer1->setFileName(tunePath(8));
+}
+
 void MuziekAanUit()
 {
     frmMuziek *host = frmMuziek::instance();

@@ -9,3 +9,7 @@ void StartMuziek();
 void MuziekAanUit();
 // Plays the tune whose number stands in the host's txtMuziek.
 void SpeelKeuze();
+
+// Loads the intro tune without playing it, for a start with the music left
+// off: the loudspeaker button then starts it.
+void LoadIntroTuneSilently();

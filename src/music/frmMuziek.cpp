@@ -8,12 +8,16 @@ namespace {
 frmMuziek *theHost = nullptr;
 }
 
-frmMuziek::frmMuziek()
+frmMuziek::frmMuziek(bool musicOn)
     : Form(Form::Borderless)
     , MediaPlayer1(new toolkit::MediaPlayer(this))
+    , m_musicOn(musicOn)
 {
     theHost = this;
-    Form_Load();
+    if (m_musicOn)
+        Form_Load();
+    else
+        LoadIntroTuneSilently();
 }
 
 frmMuziek::~frmMuziek()

@@ -11,7 +11,9 @@ class frmMuziek : public toolkit::Form
 {
     Q_OBJECT
 public:
-    frmMuziek();
+    // With musicOn false (the music was left off last time) the intro tune
+    // is loaded but does not play.
+    explicit frmMuziek(bool musicOn = true);
     ~frmMuziek() override;
 
     // The host the music routines address; null until the start-up creates it.
@@ -20,9 +22,14 @@ public:
     void Form_Load();
     void Form_Unload();
 
+    bool musicOn() const { return m_musicOn; }
+
     toolkit::MediaPlayer *MediaPlayer1;
     QString txtMuziek = QStringLiteral("7");
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool m_musicOn;
 };

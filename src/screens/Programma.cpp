@@ -7,8 +7,11 @@
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
+#include "toolkit/Settings.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
+
+#include <QCheckBox>
 
 Programma::Programma() = default;
 Programma::~Programma()
@@ -26,19 +29,41 @@ void Programma::prepareAudio()
     toolkit::Speech::instance().open();
 }
 
+const toolkit::StoredSettings &Programma::storedSettings()
+{
+    if (!m_settings)
+        m_settings = toolkit::Settings::load();
+    return *m_settings;
+}
+
+void Programma::saveSettings()
+{
+    if (!m_hoofdvenster)
+        return;
+    const toolkit::StoredSettings now = m_hoofdvenster->settings();
+    if (m_settings && *m_settings == now)
+        return;
+    m_settings = now;
+    toolkit::Settings::save(now);
+}
+
 void Programma::startMusicHost()
 {
     if (m_muziek)
         return;
     prepareAudio();
-    m_muziek = std::make_unique<frmMuziek>();
+    const toolkit::StoredSettings &settings = storedSettings();
+    m_muziek = std::make_unique<frmMuziek>(settings.music);
+    if (!settings.tune.isEmpty())
+        m_muziek->txtMuziek = settings.tune;
 }
 
 frmPlonkies *Programma::openMainWindow()
 {
     if (m_hoofdvenster)
         return m_hoofdvenster.data();
-    m_hoofdvenster = new frmPlonkies();
+    m_hoofdvenster = new frmPlonkies(storedSettings());
+    connect(m_hoofdvenster.data(), &frmPlonkies::settingsChanged, this, &Programma::saveSettings);
     connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, this, &Programma::closingSequence);
     connect(m_hoofdvenster.data(), &frmPlonkies::aboutRequested, this, &Programma::openAboutPage);
     connect(m_hoofdvenster.data(), &frmPlonkies::helpRequested, this, &Programma::openHelpWindow);
@@ -76,8 +101,11 @@ void Programma::closingSequence()
 {
     if (m_einde)
         return;
+    const bool soundOn = m_hoofdvenster ? m_hoofdvenster->ui().chkGeluid->isChecked() : storedSettings().sound;
     m_einde = std::make_unique<frmEinde>(Naam);
     m_einde->showScreen();
+    if (soundOn)
+        m_einde->sayThanks();
     for (toolkit::Form *help : helpWindows())
         help->closeForm();
     // Called from the window's own click: it goes once that click is done.

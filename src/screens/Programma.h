@@ -1,9 +1,12 @@
 #pragma once
+#include "toolkit/Settings.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class frmHelp;
 class frmMuziek;
@@ -28,7 +31,11 @@ public:
     // Readies the audio device and the synth, so neither the first tune nor
     // the first sound effect waits; the intro calls it once it is on the screen.
     void prepareAudio();
-    // Creates the one hidden music host, whose creation starts the intro tune.
+    // The settings remembered from the last run, read once, then kept in step
+    // with the main window's controls.
+    const toolkit::StoredSettings &storedSettings();
+    // Creates the one hidden music host, whose creation starts the intro tune
+    // unless the music was left off last time.
     void startMusicHost();
     frmMuziek *muziek() const { return m_muziek.get(); }
     // Creates the main window with its first exercise and shows it.
@@ -56,6 +63,9 @@ public:
     frmHelp *openHelpWindow();
 
 private:
+    void saveSettings();
+
+    std::optional<toolkit::StoredSettings> m_settings;
     std::unique_ptr<frmMuziek> m_muziek;
     // Not a unique_ptr: a closed window deletes itself later, and this
     // pointer then turns null by itself.

@@ -4,6 +4,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/ProgramEnd.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Timer.h"
 
 #include <QDebug>
@@ -46,7 +47,8 @@ void frmEinde::showScreen()
 
 void frmEinde::Form_Load(const QString &naam)
 {
-    lblNaam->setCaption(naam.isEmpty() ? QStringLiteral("plonkie") : naam);
+    m_naam = naam.isEmpty() ? QStringLiteral("plonkie") : naam;
+    lblNaam->setCaption(m_naam);
     // Nothing here depends on the picture: without it the screen still thanks
     // the child and the timer still ends the program.
     const QString path = Directories::programPath(QStringLiteral("\\Beeld") + QStringLiteral("\\jongenmeisje.gif"));
@@ -56,11 +58,24 @@ void frmEinde::Form_Load(const QString &naam)
         qWarning().noquote() << "plonkies:" << path << error;
 }
 
+void frmEinde::sayThanks()
+{
+    Speech::instance().say(spokenThanks(m_naam));
+}
+
+QString frmEinde::spokenThanks(const QString &naam)
+{
+    const QString words = Speech::sayableWords(naam.isEmpty() ? QStringLiteral("plonkie") : naam);
+    return words.isEmpty() ? QStringLiteral("Bedankt!") : QStringLiteral("Bedankt, %1!").arg(words);
+}
+
 void frmEinde::Timer1_Timer()
 {
     if (m_ended)
         return;
     m_ended = true;
     Timer1->setEnabled(false);
+    // The end does not wait for a long name to be said.
+    Speech::instance().stop();
     endProgram(0);
 }

@@ -20,6 +20,11 @@ public:
     void showScreen();
 
     void Form_Load(const QString &naam);
+    // Says "Bedankt, <name>!" for children who can't read; the end cuts it.
+    void sayThanks();
+    // What sayThanks says for a name: its sayable words only, "plonkie" for
+    // no name.
+    static QString spokenThanks(const QString &naam);
     void Timer1_Timer();
 
     static const QString Bedankt;
@@ -31,5 +36,6 @@ public:
     toolkit::Timer *Timer1;
 
 private:
+    QString m_naam;
     bool m_ended = false;
 };

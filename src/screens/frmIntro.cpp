@@ -1,6 +1,7 @@
 #include "screens/frmIntro.h"
 #include "board/frmPlonkies.h"
 #include "music/Muziek.h"
+#include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "toolkit/Colours.h"
 #include "toolkit/Dialogs.h"
@@ -102,10 +103,14 @@ void frmIntro::Timer1_Timer()
     Timer1->setEnabled(false);
 
     m_programma.startMusicHost();
-    StartMuziek();
-    MuziekAanUit();
-    MuziekAanUit();
+    // Music left off last time stays off, the intro tune too.
+    if (m_programma.muziek()->musicOn()) {
+        StartMuziek();
+        MuziekAanUit();
+        MuziekAanUit();
+    }
     frmPlonkies *hoofdvenster = m_programma.openMainWindow();
+    hoofdvenster->sayNameQuestion();
     m_programma.Naam = askText(hoofdvenster, NaamTitel, NaamVraag);
     if (m_programma.Naam.isEmpty())
         m_programma.Naam = QStringLiteral("plonkie");

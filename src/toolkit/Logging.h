@@ -9,3 +9,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcAudio)
 // asked for (QT_LOGGING_RULES="plonkies.data.info=true"), for a teacher whose own
 // pictures don't show, and for the install test.
 Q_DECLARE_LOGGING_CATEGORY(lcData)
+
+// The settings file: one warning when it is ignored or can't be written.
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)

@@ -33,6 +33,9 @@ public:
     void stop();
     // Playing while the tune sounds; Stopped once stopped or played to its end.
     int playState();
+    // The state as the last operation left it, read without asking the synth
+    // and without reporting an operation.
+    int lastPlayState() const { return m_state; }
     // How many times a tune that starts plays over.
     void setPlayCount(int count);
     int playCount() const { return m_playCount; }

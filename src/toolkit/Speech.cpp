@@ -84,6 +84,8 @@ QString Speech::mended(const QString &text)
     const QString path = Directories::programPath(QStringLiteral("\\Data\\Uitspraak.txt"));
     if (path != m_tablePath)
         readTable(path);
+    // A word starts with a letter or digit: a lone mark, such as an emoji's
+    // variation selector, is no word.
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
     QString out;
     qsizetype done = 0;
@@ -93,6 +95,18 @@ QString Speech::mended(const QString &text)
         done = m.capturedEnd();
     }
     return out + text.mid(done);
+}
+
+QString Speech::sayableWords(const QString &text)
+{
+    // A word starts with a letter or digit: a lone mark, such as an emoji's
+    // variation selector, is no word.
+    static const QRegularExpression word(
+        QStringLiteral("[\\p{L}\\p{N}][\\p{L}\\p{M}\\p{N}]*(?:['\u2019-][\\p{L}\\p{N}][\\p{L}\\p{M}\\p{N}]*)*"));
+    QStringList words;
+    for (const QRegularExpressionMatch &m : word.globalMatch(text))
+        words << m.captured();
+    return words.join(QLatin1Char(' '));
 }
 
 // Lines "word|what the voice gets": a spelling it says right, or espeak-ng

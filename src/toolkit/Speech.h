@@ -28,6 +28,10 @@ public:
 
     // The text as the engine gets it: the table's words replaced.
     QString mended(const QString &text);
+    // The words of a typed text that the voice can say, one space apart:
+    // letters and digits, with ' or - inside a word. Emoji and symbols are
+    // left out, as the voice would spell them.
+    static QString sayableWords(const QString &text);
 
 signals:
     // Every speak call, heard or not, with the text the engine gets: what

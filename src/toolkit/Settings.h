@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+namespace toolkit {
+
+// What a teacher sets once and finds again at the next start. Nothing about
+// the child (no name) is kept: the about page's agreement promises that.
+struct StoredSettings
+{
+    int level = 1;      // 1 "gemakkelijk", 2 "moeilijker"
+    bool sound = true;  // the effects and the voice
+    bool music = true;  // the background music
+    QString tune;       // the tag of the chosen tune, "1" to "7"; empty: none chosen
+    bool operator==(const StoredSettings &other) const;
+};
+
+// The settings file: QSettings' INI format in the user's config folder,
+// $XDG_CONFIG_HOME/plonkies/plonkies.conf (~/.config/... by default).
+class Settings
+{
+public:
+    static QString filePath();
+    // The stored settings, or the defaults when there are none. A file that
+    // is not one we wrote is ignored with one warning (plonkies.settings).
+    static StoredSettings load();
+    // Writes the whole file anew beside the old one and renames it over, so a
+    // crash leaves either file whole. False, with a warning, when it fails.
+    static bool save(const StoredSettings &settings);
+};
+
+} // namespace toolkit

@@ -1,0 +1,270 @@
+// What a teacher sets once: the level, the sound switch, the music switch and
+// the tune come back at the next start; a settings file that is not ours is
+// ignored with one warning and written anew at the next change.
+#include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "music/frmMuziek.h"
+#include "screens/Programma.h"
+#include "screens/frmIntro.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/MediaPlayer.h"
+#include "toolkit/Settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <memory>
+
+using toolkit::MediaPlayer;
+
+namespace {
+
+QStringList settingsWarnings;
+QtMessageHandler previousHandler = nullptr;
+
+void recordSettingsWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && context.category && QByteArray(context.category) == "plonkies.settings")
+        settingsWarnings << message;
+    previousHandler(type, context, message);
+}
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// One start of the game, as a user starts it: the intro's start-up with its
+// music and its name prompt, answered with the name.
+struct Run
+{
+    explicit Run(const QString &name = QStringLiteral("Sanne"))
+    {
+        const QString from = QCoreApplication::applicationDirPath() + "/Geluid/";
+        for (const QString &tune : QDir(from).entryList({"*.mid"}))
+            QFile::copy(from + tune, QDir::currentPath() + "/Geluid/" + tune);
+        programma = std::make_unique<Programma>();
+        intro = std::make_unique<frmIntro>(*programma);
+        QTimer::singleShot(0, [name] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QTest::keyClicks(dialog->findChild<QLineEdit *>(), name);
+            dialog->accept();
+        });
+        intro->Timer1_Timer();
+        w = programma->hoofdvenster();
+    }
+    ~Run()
+    {
+        intro.reset();
+        programma.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmMuziek *host() const { return programma->muziek(); }
+    std::unique_ptr<Programma> programma;
+    std::unique_ptr<frmIntro> intro;
+    frmPlonkies *w = nullptr;
+};
+
+int checkedTune(const frmPlonkies &w)
+{
+    for (int i = 0; i < 7; ++i) {
+        if (w.ui().optMuziek[i]->isChecked())
+            return w.ui().optMuziekTag[i].toInt();
+    }
+    return 0;
+}
+
+} // namespace
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void firstStartTakesTheLayoutValues();
+    void settingsComeBackAtTheNextStart_data();
+    void settingsComeBackAtTheNextStart();
+    void musicLeftOffStaysOffFromTheIntro();
+    void notOurFileGivesTheDefaultsAndOneWarning_data();
+    void notOurFileGivesTheDefaultsAndOneWarning();
+};
+
+void SettingsTest::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(recordSettingsWarnings);
+}
+
+void SettingsTest::init()
+{
+    settingsWarnings.clear();
+}
+
+void SettingsTest::firstStartTakesTheLayoutValues()
+{
+    BoardFixture fixture;
+    Run run;
+    QVERIFY(run.w->ui().optNiveau1->isChecked());
+    QVERIFY(run.w->ui().chkGeluid->isChecked());
+    QCOMPARE(checkedTune(*run.w), 0);
+    QCOMPARE(run.host()->txtMuziek, QString("7"));
+    QCOMPARE(run.host()->MediaPlayer1->playState(), int(MediaPlayer::Playing));
+    QCOMPARE(run.w->ui().lblBeeld3[0]->topTwips(), 2040.0);
+    // Nothing is written before the teacher changes something.
+    QVERIFY(!QFileInfo::exists(toolkit::Settings::filePath()));
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+void SettingsTest::settingsComeBackAtTheNextStart_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("sound");
+    QTest::addColumn<bool>("music");
+    QTest::addColumn<int>("tune");
+
+    QTest::newRow("moeilijker") << QStringList{"moeilijker"} << 2 << true << true << 0;
+    QTest::newRow("sounds off") << QStringList{"geluid"} << 1 << false << true << 0;
+    QTest::newRow("music off") << QStringList{"muziek"} << 1 << true << false << 0;
+    QTest::newRow("piano-muziek chosen") << QStringList{"deuntje 4"} << 1 << true << true << 4;
+    QTest::newRow("all, then back to easy")
+        << QStringList{"moeilijker", "geluid", "deuntje 6", "muziek", "gemakkelijk"} << 1 << false << false << 6;
+    QTest::newRow("sounds off and on again") << QStringList{"geluid", "geluid"} << 1 << true << true << 0;
+}
+
+void SettingsTest::settingsComeBackAtTheNextStart()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, level);
+    QFETCH(bool, sound);
+    QFETCH(bool, music);
+    QFETCH(int, tune);
+    BoardFixture fixture;
+    {
+        Run first;
+        const frmPlonkiesUi &ui = first.w->ui();
+        for (const QString &step : steps) {
+            if (step == "moeilijker")
+                click(ui.optNiveau2);
+            else if (step == "gemakkelijk")
+                click(ui.optNiveau1);
+            else if (step == "geluid")
+                click(ui.chkGeluid);
+            else if (step == "muziek")
+                click(ui.imgMuziek);
+            else if (step.startsWith("deuntje")) {
+                click(ui.imgMuziek2);
+                const int option = std::find(ui.optMuziekTag.begin(), ui.optMuziekTag.end(), step.split(' ').at(1))
+                                   - ui.optMuziekTag.begin();
+                click(ui.optMuziek[option]);
+                click(ui.cmdMuziekKeuze);
+            }
+        }
+    }
+
+    Run next;
+    const frmPlonkiesUi &ui = next.w->ui();
+    QCOMPARE(next.w->niveau(), level);
+    QCOMPARE(ui.optNiveau2->isChecked(), level == 2);
+    QCOMPARE(ui.chkGeluid->isChecked(), sound);
+    QCOMPARE(checkedTune(*next.w), tune);
+    QCOMPARE(next.host()->txtMuziek, tune ? QString::number(tune) : QString("7"));
+    QCOMPARE(next.host()->MediaPlayer1->playState(), int(music ? MediaPlayer::Playing : MediaPlayer::Stopped));
+    // The first exercise is dealt at the remembered level: its rows and its pictures.
+    QCOMPARE(ui.lblBeeld3[0]->topTwips(), level == 2 ? 1680.0 : 2040.0);
+    QCOMPARE(ui.lblBeeld3[1]->topTwips(), 2040.0);
+    const QString cardName = next.w->oefening().BronNaam(0);
+    QVERIFY2(cardName.size() >= 2 && (cardName.at(1).isDigit() == (level == 1)), qPrintable(cardName));
+    // The child's name is not kept, and no half-written file is left behind.
+    QFile file(toolkit::Settings::filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("Sanne"));
+    QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plonkies.conf"});
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+void SettingsTest::musicLeftOffStaysOffFromTheIntro()
+{
+    BoardFixture fixture;
+    {
+        Run first;
+        click(first.w->ui().imgMuziek);
+    }
+    Run next;
+    MediaPlayer *player = next.host()->MediaPlayer1;
+    QCOMPARE(player->playState(), int(MediaPlayer::Stopped));
+    // The loudspeaker button starts the intro tune, and that is remembered too.
+    click(next.w->ui().imgMuziek);
+    QCOMPARE(player->fileName(), fixture.dir() + "/Geluid/cooleys.mid");
+    QCOMPARE(player->playState(), int(MediaPlayer::Playing));
+    QCOMPARE(toolkit::Settings::load().music, true);
+}
+
+void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("folder");
+
+    QTest::newRow("binary") << QByteArray("\x00\xff\x13[\x01=\x02\n\x7f", 10) << false;
+    QTest::newRow("prose") << QByteArray("Dit is geen instellingenbestand.\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("level out of range")
+        << QByteArray("[General]\nlevel=3\nsound=true\nmusic=true\ntune=\n") << false;
+    QTest::newRow("a switch not true or false")
+        << QByteArray("[General]\nlevel=2\nsound=ja\nmusic=true\ntune=\n") << false;
+    QTest::newRow("tune out of range")
+        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=8\n") << false;
+    QTest::newRow("a key missing") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\n") << false;
+    QTest::newRow("a key too many")
+        << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\ntune=\nnaam=Sanne\n") << false;
+    QTest::newRow("huge") << QByteArray(100000, 'x') << false;
+    QTest::newRow("a folder") << QByteArray() << true;
+}
+
+void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, folder);
+    BoardFixture fixture;
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (folder)
+        QVERIFY(QDir().mkpath(path));
+    else
+        writeFile(path, bytes);
+
+    Run run;
+    QVERIFY(run.w->ui().optNiveau1->isChecked());
+    QVERIFY(run.w->ui().chkGeluid->isChecked());
+    QCOMPARE(checkedTune(*run.w), 0);
+    QCOMPARE(run.host()->MediaPlayer1->playState(), int(MediaPlayer::Playing));
+    QCOMPARE(settingsWarnings.size(), 1);
+    QVERIFY(settingsWarnings.first().contains(path));
+
+    // The next change writes the whole file anew, which then reads back.
+    settingsWarnings.clear();
+    click(run.w->ui().optNiveau2);
+    if (folder) {
+        QCOMPARE(settingsWarnings.size(), 1); // a folder can't be replaced; the game goes on
+        return;
+    }
+    QVERIFY(settingsWarnings.isEmpty());
+    QSettings written(path, QSettings::IniFormat);
+    QCOMPARE(written.allKeys().size(), 4);
+    toolkit::StoredSettings expected;
+    expected.level = 2;
+    QVERIFY(toolkit::Settings::load() == expected);
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+QTEST_MAIN(SettingsTest)
+#include "tst_settings.moc"
