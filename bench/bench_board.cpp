@@ -18,10 +18,7 @@ private slots:
     void dragMoveUntilPainted();
 
 private:
-    static void paintNow(QWidget &w)
-    {
-        QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
-    }
+    static void paintNow(QWidget &w) { QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest); }
 };
 
 namespace {
@@ -52,13 +49,14 @@ void BoardBench::firstTimeInTheProcess()
     QTest::mouseClick(w.ui().cmdOpnieuw, Qt::LeftButton);
     paintNow(w);
     const qint64 firstNogEens = timer.nsecsElapsed();
-    qInfo("cold: main window with first set-up %.2f ms; first \"Nog eens ?\" until painted %.2f ms",
-          create / 1e6, firstNogEens / 1e6);
+    qInfo("cold: main window with first set-up %.2f ms; first \"Nog eens ?\" until painted %.2f ms", create / 1e6,
+          firstNogEens / 1e6);
 }
 
 void BoardBench::createMainWindow()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         frmPlonkies w;
     }
 }
@@ -74,7 +72,8 @@ void BoardBench::nogEensUntilPainted()
         w.ui().imgBeeld3[k]->installEventFilter(&counter);
     }
     int setUps = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         w.ui().cmdOpnieuw->show();
         QTest::mouseClick(w.ui().cmdOpnieuw, Qt::LeftButton);
         paintNow(w);
@@ -98,7 +97,8 @@ void BoardBench::dragMoveUntilPainted()
     int moves = 0;
     // Back and forth across the targets, as a child's drag goes.
     int step = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const int x = 300 + (step++ % 40) * 10;
         QTest::mouseMove(window, QPoint(x, 340));
         paintNow(w);

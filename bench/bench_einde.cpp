@@ -93,9 +93,8 @@ void EindeBench::clickUntilEndScreenPainted()
     }
     qInfo("click on imgSluiten until the end screen is painted: cold %.2f ms; median %.2f ms "
           "(min %.2f, max %.2f, %d runs); bare maximised window until painted: median %.2f ms; ratio %.2f",
-          cold, median(runs), *std::min_element(runs.begin(), runs.end()),
-          *std::max_element(runs.begin(), runs.end()), int(runs.size()), median(bare),
-          median(runs) / median(bare));
+          cold, median(runs), *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
+          int(runs.size()), median(bare), median(runs) / median(bare));
     QVERIFY(median(runs) > 0);
 }
 

@@ -70,8 +70,8 @@ public:
     {
         QVector<double> sorted = m_wall;
         std::sort(sorted.begin(), sorted.end());
-        qInfo("%s: median %.3f ms (CPU %.3f ms), 95th percentile %.3f ms, max %.3f ms, %d frames", what,
-              medianWall(), medianCpu(), sorted[int(sorted.size() * 0.95)], sorted.back(), int(sorted.size()));
+        qInfo("%s: median %.3f ms (CPU %.3f ms), 95th percentile %.3f ms, max %.3f ms, %d frames", what, medianWall(),
+              medianCpu(), sorted[int(sorted.size() * 0.95)], sorted.back(), int(sorted.size()));
     }
 
 private:
@@ -126,17 +126,18 @@ void HelpBench::everyLineEveryFrame3000Lines()
     toolkit::DrawingSurface &box = *w->picEinde->surface();
     int offset = StartOffset;
     FrameTimes times;
-    for (int k = 0; k < BaselineFrames; ++k, --offset) times.time([&] {
-        buffer.copyBlock(0, 0, buffer.pixelWidth(), buffer.pixelHeight(), background, 0, 0);
-        for (int i = 1; i <= Lines; ++i) {
-            const double y = 18.0 * i + offset;
-            const QString &line = w->Regels.at(i - 1);
-            buffer.setForeColor(frmHelp::textColourFor(y));
-            buffer.drawText(buffer.scaleWidth() / 2 - buffer.textWidth(line) / 2, y, line);
-        }
-        box.copyBlock(0, 0, buffer.pixelWidth(), buffer.pixelHeight(), buffer, 0, 0);
-        w->picEinde->refresh();
-    });
+    for (int k = 0; k < BaselineFrames; ++k, --offset)
+        times.time([&] {
+            buffer.copyBlock(0, 0, buffer.pixelWidth(), buffer.pixelHeight(), background, 0, 0);
+            for (int i = 1; i <= Lines; ++i) {
+                const double y = 18.0 * i + offset;
+                const QString &line = w->Regels.at(i - 1);
+                buffer.setForeColor(frmHelp::textColourFor(y));
+                buffer.drawText(buffer.scaleWidth() / 2 - buffer.textWidth(line) / 2, y, line);
+            }
+            box.copyBlock(0, 0, buffer.pixelWidth(), buffer.pixelHeight(), buffer, 0, 0);
+            w->picEinde->refresh();
+        });
     times.report("baseline, every line laid out and drawn every frame");
     if (m_frameStepMedian > 0) {
         qInfo("frame step / baseline, medians: %.4f on the wall clock, %.4f in CPU time",

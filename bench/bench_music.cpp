@@ -59,7 +59,8 @@ void MusicBench::okClickHandled()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     int tune = 0;
-    QBENCHMARK {
+    QBENCHMARK
+    {
         // Open the panel as its button would, then press O.K. for another tune.
         w.ui().imgMuziek2->setEnabled(false);
         w.ui().fraMuziek->show();
@@ -89,8 +90,10 @@ void MusicBench::playerOperations()
     qInfo("player operations, medians: stop %.3f ms, file name (read and check a tune) %.3f ms, "
           "play (a new FluidSynth player) %.3f ms",
           median([&](int) { host.MediaPlayer1->stop(); }),
-          median([&](int) { host.MediaPlayer1->setFileName(dir + "duits.mid"); }),
-          median([&](int) { host.MediaPlayer1->stop(); host.MediaPlayer1->play(); }));
+          median([&](int) { host.MediaPlayer1->setFileName(dir + "duits.mid"); }), median([&](int) {
+              host.MediaPlayer1->stop();
+              host.MediaPlayer1->play();
+          }));
 }
 
 void MusicBench::cpuAndMemoryWhilePlaying()

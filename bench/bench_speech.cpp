@@ -112,7 +112,8 @@ void report(const char *what, const Run &run)
     std::printf("%-26s n=%zu missed=%d  blip end -> name's first sample: median %6.1f ms (max %6.1f)"
                 "  -> first loud sample: median %6.1f ms (max %6.1f)  speak call: median %5.2f ms (max %5.2f)\n",
                 what, run.toFirstSampleMs.size(), run.missed, median(run.toFirstSampleMs),
-                run.toFirstSampleMs.empty() ? 0 : *std::max_element(run.toFirstSampleMs.begin(), run.toFirstSampleMs.end()),
+                run.toFirstSampleMs.empty() ? 0
+                                            : *std::max_element(run.toFirstSampleMs.begin(), run.toFirstSampleMs.end()),
                 median(run.toAudibleMs),
                 run.toAudibleMs.empty() ? 0 : *std::max_element(run.toAudibleMs.begin(), run.toAudibleMs.end()),
                 median(run.speakCallMs), *std::max_element(run.speakCallMs.begin(), run.speakCallMs.end()));
@@ -166,8 +167,8 @@ int main(int argc, char **argv)
 
     QElapsedTimer instruction;
     instruction.start();
-    toolkit::Speech::instance().say(QStringLiteral(
-        "Sleep de beeldjes uit het GELE vak naar het RODE bolletje onder het beeldje dat erbij past."));
+    toolkit::Speech::instance().say(
+        QStringLiteral("Sleep de beeldjes uit het GELE vak naar het RODE bolletje onder het beeldje dat erbij past."));
     const double instructionMs = instruction.nsecsElapsed() / 1e6;
     toolkit::Speech::instance().stop();
 

@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Image.h"
-#include "toolkit/Shape.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Errors.h"
+#include "toolkit/Image.h"
+#include "toolkit/Shape.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,10 +12,12 @@
 #include <QWindow>
 
 namespace {
-const char *const InterfacePictures[] = {
-    "knop-info.svg", "knop-muziek.svg", "knop-muziekkeuze.svg", "knop-help.svg",
-    "knop-instellen.svg", "knop-sluiten.svg", "ogen.svg", "pupil.svg", "oog0.svg", "oog1.svg",
-    "oog2.svg", "oog3.svg", "cursor-pijl.svg", "cursor-hand.svg", "zomtek.svg", "plonkies-icoon.svg"};
+const char *const InterfacePictures[] = {"knop-info.svg",     "knop-muziek.svg",    "knop-muziekkeuze.svg",
+                                         "knop-help.svg",     "knop-instellen.svg", "knop-sluiten.svg",
+                                         "ogen.svg",          "pupil.svg",          "oog0.svg",
+                                         "oog1.svg",          "oog2.svg",           "oog3.svg",
+                                         "cursor-pijl.svg",   "cursor-hand.svg",    "zomtek.svg",
+                                         "plonkies-icoon.svg"};
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -29,9 +31,9 @@ void writeFile(const QString &path, const QByteArray &bytes)
 void writeSvg(const QString &path, const QString &colour)
 {
     writeFile(path, QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" "
-                              "viewBox=\"0 0 32 32\"><circle cx=\"16\" cy=\"16\" r=\"14\" fill=\"%1\"/></svg>")
-                   .arg(colour)
-                   .toUtf8());
+                                   "viewBox=\"0 0 32 32\"><circle cx=\"16\" cy=\"16\" r=\"14\" fill=\"%1\"/></svg>")
+                        .arg(colour)
+                        .toUtf8());
 }
 
 QStringList BoardFixture::standardLines(int count)

@@ -76,8 +76,8 @@ XServer::XServer(QSize screen)
         return;
     }
     const QByteArray geometry = QByteArray::number(screen.width()) + 'x' + QByteArray::number(screen.height()) + "x24";
-    m_xvfb = startQuietly({"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", geometry,
-                           "-nolisten", "tcp"});
+    m_xvfb = startQuietly(
+        {"Xvfb", "-displayfd", QByteArray::number(fds[1]), "-screen", "0", geometry, "-nolisten", "tcp"});
     close(fds[1]);
     const int number = m_xvfb > 0 ? readDisplayNumber(fds[0], 10000) : -1;
     close(fds[0]);
@@ -144,8 +144,8 @@ QList<unsigned long> XServer::cardinals(unsigned long window, const char *proper
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(m_display, window, atom(property), 0, 64, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data)
+    if (XGetWindowProperty(m_display, window, atom(property), 0, 64, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data)
             == Success
         && data && format == 32) {
         // Xlib hands 32-bit properties over as longs.
@@ -225,8 +225,8 @@ void XServer::pressCloseButton(unsigned long window)
     event.xclient.format = 32;
     event.xclient.data.l[0] = CurrentTime;
     event.xclient.data.l[1] = 2; // from a pager: the user's own request
-    XSendEvent(m_display, DefaultRootWindow(m_display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
     XFlush(m_display);
 }
 
@@ -286,8 +286,8 @@ bool XServer::waitForWindowManager()
     event.xclient.window = probe;
     event.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
     event.xclient.format = 32;
-    XSendEvent(m_display, DefaultRootWindow(m_display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSendEvent(m_display, DefaultRootWindow(m_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
     XFlush(m_display);
     QElapsedTimer clock;
     clock.start();

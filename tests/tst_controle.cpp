@@ -11,7 +11,8 @@
 
 namespace {
 
-const QByteArray GoodLine = "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|boerenkaas";
+const QByteArray GoodLine =
+    "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|boerenkaas";
 const QString BothFine = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): in orde");
 const QString Level1Broken = QStringLiteral("niveau 1 (gemakkelijk): niet in orde; niveau 2 (moeilijker): in orde");
 const QString Level2Broken = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): niet in orde");
@@ -65,21 +66,23 @@ void tst_controle::initTestCase()
 void tst_controle::reportsEveryProblem_data()
 {
     QTest::addColumn<QByteArray>("pairs");
-    QTest::addColumn<QString>("ownPicture");      // Beeld/<name> in the teacher's folder
+    QTest::addColumn<QString>("ownPicture");         // Beeld/<name> in the teacher's folder
     QTest::addColumn<QByteArray>("ownPictureBytes"); // empty: a real PNG
-    QTest::addColumn<QStringList>("expected");    // %DIR%: the folder, %PROG%: the program directory
+    QTest::addColumn<QStringList>("expected");       // %DIR%: the folder, %PROG%: the program directory
     QTest::addColumn<int>("status");
 
     QTest::newRow("good file") << pairsFile() << QString() << QByteArray() << QStringList{BothFine} << 0;
-    QTest::newRow("own picture beside the file")
-        << pairsFile({{4, "\\Beeld\\eigen.png|\\Beeld\\melk.svg|\\Beeld\\eigen.png|\\Beeld\\kaas.svg|hond|bot|herder|hok"}})
-        << "eigen.png" << QByteArray() << QStringList{BothFine} << 0;
-    QTest::newRow("short file")
-        << pairsFile({}, 12) << QString() << QByteArray()
-        << QStringList{"het bestand heeft 12 regels; er zijn er minstens 15 nodig", BothBroken} << 1;
-    QTest::newRow("six fields")
-        << pairsFile({{5, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|||koe|melk"}}) << QString() << QByteArray()
-        << QStringList{"regel 5: 6 velden; voor niveau 2 (moeilijker) zijn er minstens 8 nodig", Level2Broken} << 1;
+    QTest::newRow("own picture beside the file") << pairsFile(
+        {{4, "\\Beeld\\eigen.png|\\Beeld\\melk.svg|\\Beeld\\eigen.png|\\Beeld\\kaas.svg|hond|bot|herder|hok"}})
+                                                 << "eigen.png" << QByteArray() << QStringList{BothFine} << 0;
+    QTest::newRow("short file") << pairsFile({}, 12) << QString() << QByteArray()
+                                << QStringList{"het bestand heeft 12 regels; er zijn er minstens 15 nodig", BothBroken}
+                                << 1;
+    QTest::newRow("six fields") << pairsFile({{5, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|||koe|melk"}}) << QString()
+                                << QByteArray()
+                                << QStringList{"regel 5: 6 velden; voor niveau 2 (moeilijker) zijn er minstens 8 nodig",
+                                               Level2Broken}
+                                << 1;
     QTest::newRow("missing picture")
         << pairsFile({{3, "\\Beeld\\koe.svg|\\Beeld\\weg.png|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|weg|melkkoe|kaas"}})
         << QString() << QByteArray()
@@ -88,14 +91,16 @@ void tst_controle::reportsEveryProblem_data()
                        Level1Broken}
         << 1;
     QTest::newRow("not a picture")
-        << pairsFile({{7, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\kapot.png|\\Beeld\\kaas.svg|koe|melk|kapot|kaas"}})
+        << pairsFile(
+               {{7, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\kapot.png|\\Beeld\\kaas.svg|koe|melk|kapot|kaas"}})
         << "kapot.png" << QByteArray("dit is geen beeldje\n")
         << QStringList{"regel 7, veld 2: beeldje \"\\Beeld\\kapot.png\" is niet te gebruiken: "
                        "%DIR%/Beeld/kapot.png: het bestand is geen leesbare afbeelding",
                        Level2Broken}
         << 1;
     QTest::newRow("refused picture")
-        << pairsFile({{8, "\\Beeld\\buiten.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|kaas"}})
+        << pairsFile(
+               {{8, "\\Beeld\\buiten.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|kaas"}})
         << "buiten.svg"
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                       "width=\"32\" height=\"32\"><image xlink:href=\"/dev/zero\" width=\"32\" height=\"32\"/></svg>\n")
@@ -105,7 +110,7 @@ void tst_controle::reportsEveryProblem_data()
         << 1;
     QTest::newRow("name too wide")
         << pairsFile({{12, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|"
-                           + WideName.toUtf8() + "|kaas"}})
+                               + WideName.toUtf8() + "|kaas"}})
         << QString() << QByteArray()
         << QStringList{QStringLiteral("regel 12, veld 6: de naam \"%1\" is te breed voor zijn vakje "
                                       "(%WIDTH% beeldpunten; er passen er 148)")

@@ -110,10 +110,8 @@ void DecorTest::pupilsMirrorThePointer_data()
     const double range = 227.5;
     QTest::newRow("top-left pixel") << true << QPoint(0, 0) << 0.0 << 0.0;
     QTest::newRow("last pixel across") << true << QPoint(1599, 0) << range * 1599 / 1600 << 0.0;
-    QTest::newRow("bottom-right pixel") << true << QPoint(1599, 999) << range * 1599 / 1600
-                                        << range * 999 / 1000;
-    QTest::newRow("monitor left of and above the screen") << true << QPoint(-800, -250) << -range / 2
-                                                          << -range / 4;
+    QTest::newRow("bottom-right pixel") << true << QPoint(1599, 999) << range * 1599 / 1600 << range * 999 / 1000;
+    QTest::newRow("monitor left of and above the screen") << true << QPoint(-800, -250) << -range / 2 << -range / 4;
     QTest::newRow("monitor right of the screen") << true << QPoint(2400, 500) << range * 1.5 << range / 2;
     QTest::newRow("pointer can't be read") << false << QPoint(900, 900) << 0.0 << 0.0;
 }
@@ -235,7 +233,8 @@ void DecorTest::windowClosedDuringTheYieldLivesUntilTheStepReturns()
     QVERIFY(QTest::qWaitForWindowExposed(w.data()));
 
     // The exit icon's click, pending when the pupil step yields.
-    QMetaObject::invokeMethod(programma.get(), [&] { programma->closeMainWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        programma.get(), [&] { programma->closeMainWindow(); }, Qt::QueuedConnection);
     w->tmrOgen1_Timer();
     QVERIFY(w);
     QVERIFY(!w->isVisible());

@@ -78,9 +78,12 @@ void EindeTest::thanksTheChildByName_data()
     QTest::addColumn<QString>("naam");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("typed") << "Sanne" << "Sanne";
-    QTest::newRow("prompt cancelled") << "" << "plonkie";
-    QTest::newRow("spaces kept") << "  Tim " << "  Tim ";
+    QTest::newRow("typed") << "Sanne"
+                           << "Sanne";
+    QTest::newRow("prompt cancelled") << ""
+                                      << "plonkie";
+    QTest::newRow("spaces kept") << "  Tim "
+                                 << "  Tim ";
     QTest::newRow("long") << "Anna-Sophie Marie-Louise van den Berghe-De Smedt"
                           << "Anna-Sophie Marie-Louise van den Berghe-De Smedt";
 }

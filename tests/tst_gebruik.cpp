@@ -60,8 +60,8 @@ struct Board
     }
     bool operator==(const Board &o) const
     {
-        return flags == o.flags && tags == o.tags && names == o.names && dots == o.dots
-            && total == o.total && targets == o.targets;
+        return flags == o.flags && tags == o.tags && names == o.names && dots == o.dots && total == o.total
+               && targets == o.targets;
     }
 };
 } // namespace

@@ -198,8 +198,7 @@ void HelpTest::linesFromTheFile_data()
     const QByteArray line = QByteArray("\xC3\xA9").repeated(400) + "\n"; // 801 bytes
     while (huge.size() < 1024 * 1024 + 4000)
         huge += line;
-    QTest::newRow("over the size limit") << huge
-                                         << QStringList(1309, QString(QChar(0xE9)).repeated(400));
+    QTest::newRow("over the size limit") << huge << QStringList(1309, QString(QChar(0xE9)).repeated(400));
 }
 
 void HelpTest::linesFromTheFile()
@@ -391,7 +390,8 @@ void HelpTest::changedFileShowsInNextPass()
     const QPair<int, int> after = textColumns(shownFrame(*w), 150, 19);
     QVERIFY(before.first >= 0 && after.first >= 0);
     QVERIFY2(after.second - after.first > 5 * (before.second - before.first),
-             qPrintable(QString("%1-%2, then %3-%4").arg(before.first).arg(before.second).arg(after.first).arg(after.second)));
+             qPrintable(
+                 QString("%1-%2, then %3-%4").arg(before.first).arg(before.second).arg(after.first).arg(after.second)));
     QVERIFY(textColumns(shownFrame(*w), 168, 19).first >= 0);
 }
 

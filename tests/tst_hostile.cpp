@@ -53,7 +53,8 @@ QStringList linesNaming(const QString &picture)
 {
     QStringList lines;
     for (int n = 1; n <= 15; ++n)
-        lines << QStringLiteral("\\Beeld\\%1|\\Beeld\\%1|\\Beeld\\%1|\\Beeld\\%1|a%2|b%2|aa%2|bb%2").arg(picture).arg(n);
+        lines
+            << QStringLiteral("\\Beeld\\%1|\\Beeld\\%1|\\Beeld\\%1|\\Beeld\\%1|a%2|b%2|aa%2|bb%2").arg(picture).arg(n);
     return lines;
 }
 
@@ -83,7 +84,7 @@ private slots:
 
 void HostileTest::firstSetUpTellsTheFault_data()
 {
-    QTest::addColumn<QString>("file"); // under the program directory
+    QTest::addColumn<QString>("file");    // under the program directory
     QTest::addColumn<QString>("picture"); // what every picture field names; "" the standard lines
     QTest::addColumn<int>("kind");
     QTest::addColumn<QByteArray>("bytes");
@@ -94,46 +95,60 @@ void HostileTest::firstSetUpTellsTheFault_data()
     const QString other = "geen gewoon bestand";
     const QByteArray outside = svgWith("<image x=\"0\" y=\"0\" width=\"32\" height=\"32\" xlink:href=\"fifo\"/>");
 
-    QTest::newRow("pairs file is a FIFO") << pairs << "" << int(Kind::Fifo) << QByteArray() << qint64(0) << QStringList{pairs, other};
-    QTest::newRow("pairs file links to /dev/zero") << pairs << "" << int(Kind::LinkToZero) << QByteArray() << qint64(0)
-                                         << QStringList{pairs, other};
-    QTest::newRow("pairs file links to /dev/urandom") << pairs << "" << int(Kind::LinkToRandom) << QByteArray() << qint64(0)
-                                            << QStringList{pairs, other};
-    QTest::newRow("pairs file is a directory") << pairs << "" << int(Kind::Directory) << QByteArray() << qint64(0)
-                                     << QStringList{pairs, other};
-    QTest::newRow("pairs file of 1 GB without a line end") << pairs << "" << int(Kind::Sparse) << QByteArray() << (qint64(1) << 30)
-                                                 << QStringList{pairs, "regel 1 is te lang", "4096"};
+    QTest::newRow("pairs file is a FIFO")
+        << pairs << "" << int(Kind::Fifo) << QByteArray() << qint64(0) << QStringList{pairs, other};
+    QTest::newRow("pairs file links to /dev/zero")
+        << pairs << "" << int(Kind::LinkToZero) << QByteArray() << qint64(0) << QStringList{pairs, other};
+    QTest::newRow("pairs file links to /dev/urandom")
+        << pairs << "" << int(Kind::LinkToRandom) << QByteArray() << qint64(0) << QStringList{pairs, other};
+    QTest::newRow("pairs file is a directory")
+        << pairs << "" << int(Kind::Directory) << QByteArray() << qint64(0) << QStringList{pairs, other};
+    QTest::newRow("pairs file of 1 GB without a line end")
+        << pairs << "" << int(Kind::Sparse) << QByteArray() << (qint64(1) << 30)
+        << QStringList{pairs, "regel 1 is te lang", "4096"};
     QTest::newRow("very long line 9") << pairs << "" << int(Kind::Bytes)
-                            << BoardFixture::standardLines(8).join('\n').toUtf8() + '\n' + QByteArray(300000, 'x')
-                                   + '\n' + BoardFixture::standardLines(15).mid(9).join('\n').toUtf8()
-                            << qint64(0) << QStringList{pairs, "regel 9 is te lang"};
-    QTest::newRow("1 GB of zeros after line 15: never read") << pairs << "" << int(Kind::Sparse) << standardFile()
-                                                   << (qint64(1) << 30) << QStringList();
-    QTest::newRow("picture is a FIFO") << "Beeld/boos.svg" << "boos.svg" << int(Kind::Fifo) << QByteArray() << qint64(0)
-                             << QStringList{pairs, "Beeld/boos.svg", other};
-    QTest::newRow("picture links to /dev/zero") << "Beeld/boos.png" << "boos.png" << int(Kind::LinkToZero) << QByteArray()
-                                      << qint64(0) << QStringList{pairs, "Beeld/boos.png", other};
-    QTest::newRow("oversized svg") << "Beeld/boos.svg" << "boos.svg" << int(Kind::Sparse) << svgWith("<!--")
-                         << (qint64(3) << 20) << QStringList{pairs, "Beeld/boos.svg", "te groot", "2048 kB"};
-    QTest::newRow("oversized bitmap") << "Beeld/boos.png" << "boos.png" << int(Kind::Sparse) << QByteArray("\x89PNG\r\n\x1a\n")
-                            << (qint64(17) << 20) << QStringList{pairs, "Beeld/boos.png", "te groot", "16384 kB"};
-    QTest::newRow("svg refers outside to a FIFO") << "Beeld/boos.svg" << "boos.svg" << int(Kind::Bytes) << outside << qint64(0)
-                                        << QStringList{pairs, "Beeld/boos.svg", "verwijst naar", "fifo"};
+                                      << BoardFixture::standardLines(8).join('\n').toUtf8() + '\n'
+                                             + QByteArray(300000, 'x') + '\n'
+                                             + BoardFixture::standardLines(15).mid(9).join('\n').toUtf8()
+                                      << qint64(0) << QStringList{pairs, "regel 9 is te lang"};
+    QTest::newRow("1 GB of zeros after line 15: never read")
+        << pairs << "" << int(Kind::Sparse) << standardFile() << (qint64(1) << 30) << QStringList();
+    QTest::newRow("picture is a FIFO") << "Beeld/boos.svg"
+                                       << "boos.svg" << int(Kind::Fifo) << QByteArray() << qint64(0)
+                                       << QStringList{pairs, "Beeld/boos.svg", other};
+    QTest::newRow("picture links to /dev/zero") << "Beeld/boos.png"
+                                                << "boos.png" << int(Kind::LinkToZero) << QByteArray() << qint64(0)
+                                                << QStringList{pairs, "Beeld/boos.png", other};
+    QTest::newRow("oversized svg") << "Beeld/boos.svg"
+                                   << "boos.svg" << int(Kind::Sparse) << svgWith("<!--") << (qint64(3) << 20)
+                                   << QStringList{pairs, "Beeld/boos.svg", "te groot", "2048 kB"};
+    QTest::newRow("oversized bitmap") << "Beeld/boos.png"
+                                      << "boos.png" << int(Kind::Sparse) << QByteArray("\x89PNG\r\n\x1a\n")
+                                      << (qint64(17) << 20)
+                                      << QStringList{pairs, "Beeld/boos.png", "te groot", "16384 kB"};
+    QTest::newRow("svg refers outside to a FIFO") << "Beeld/boos.svg"
+                                                  << "boos.svg" << int(Kind::Bytes) << outside << qint64(0)
+                                                  << QStringList{pairs, "Beeld/boos.svg", "verwijst naar", "fifo"};
     QTest::newRow("svg refers outside, single quotes, no xlink")
-        << "Beeld/boos.svg" << "boos.svg" << int(Kind::Bytes)
-        << svgWith("<image width='32' height='32' href = '/dev/zero'/>") << qint64(0)
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith("<image width='32' height='32' href = '/dev/zero'/>") << qint64(0)
         << QStringList{pairs, "Beeld/boos.svg", "verwijst naar", "/dev/zero"};
-    QTest::newRow("svg embeds an svg") << "Beeld/boos.svg" << "boos.svg" << int(Kind::Bytes)
-                             << svgWith("<image width=\"32\" height=\"32\" href=\"data:image/svg+xml;base64,"
-                                        + outside.toBase64() + "\"/>")
-                             << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "verwijst naar"};
-    QTest::newRow("gzip-compressed svg") << "Beeld/boos.svg" << "boos.svg" << int(Kind::Bytes)
-                               << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + QByteArray(64, '\0')
-                               << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "gzip"};
-    QTest::newRow("svg content in a .png") << "Beeld/boos.png" << "boos.png" << int(Kind::Bytes) << outside << qint64(0)
-                                 << QStringList{pairs, "Beeld/boos.png", "geen leesbare afbeelding"};
+    QTest::newRow("svg embeds an svg") << "Beeld/boos.svg"
+                                       << "boos.svg" << int(Kind::Bytes)
+                                       << svgWith("<image width=\"32\" height=\"32\" href=\"data:image/svg+xml;base64,"
+                                                  + outside.toBase64() + "\"/>")
+                                       << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "verwijst naar"};
+    QTest::newRow("gzip-compressed svg") << "Beeld/boos.svg"
+                                         << "boos.svg" << int(Kind::Bytes)
+                                         << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10)
+                                                + QByteArray(64, '\0')
+                                         << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "gzip"};
+    QTest::newRow("svg content in a .png") << "Beeld/boos.png"
+                                           << "boos.png" << int(Kind::Bytes) << outside << qint64(0)
+                                           << QStringList{pairs, "Beeld/boos.png", "geen leesbare afbeelding"};
     QTest::newRow("svg with a fragment link and an embedded png: plays")
-        << "Beeld/boos.svg" << "boos.svg" << int(Kind::Bytes)
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes)
         << svgWith("<defs><circle id=\"c\" r=\"3\"/></defs><use xlink:href=\"#c\"/>"
                    "<image width=\"4\" height=\"4\" xlink:href=\"data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB"
                    "CAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\"/>")

@@ -63,8 +63,7 @@ void tst_install::initTestCase()
     install.start(QStringLiteral(CMAKE_COMMAND_PATH),
                   {"--install", QStringLiteral(PLONKIES_BUILD_DIR), "--prefix", m_prefix.path()});
     QVERIFY(install.waitForFinished(30000));
-    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0,
-             install.readAll().constData());
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
 }
 
 void tst_install::installedFiles_data()

@@ -29,15 +29,33 @@ private:
 
 QWidget *LayoutTest::control(frmPlonkies &w, const QString &name)
 {
-    QMap<QString, QWidget *> all{
-        {"Shape2", w.ui().Shape2}, {"imgDrag", w.ui().imgDrag}, {"Shape1", w.ui().Shape1}, {"Picture1", w.ui().Picture1},
-        {"imgOgen", w.ui().imgOgen}, {"Label1", w.ui().Label1}, {"Label2", w.ui().Label2}, {"lblTotaal", w.ui().lblTotaal},
-        {"imgGoed", w.ui().imgGoed}, {"cmdOpnieuw", w.ui().cmdOpnieuw}, {"shp1", w.ui().shp1}, {"imgInfo", w.ui().imgInfo},
-        {"imgMuziek", w.ui().imgMuziek}, {"imgMuziek2", w.ui().imgMuziek2}, {"imgHelp", w.ui().imgHelp},
-        {"imgInstellen", w.ui().imgInstellen}, {"imgSluiten", w.ui().imgSluiten}, {"fraInstellen", w.ui().fraInstellen},
-        {"optNiveau1", w.ui().optNiveau1}, {"optNiveau2", w.ui().optNiveau2}, {"cmdInstellen", w.ui().cmdInstellen},
-        {"fraInstellen2", w.ui().fraInstellen2}, {"chkGeluid", w.ui().chkGeluid}, {"fraMuziek", w.ui().fraMuziek},
-        {"cmdMuziekKeuze", w.ui().cmdMuziekKeuze}, {"curPijl", w.ui().curPijl}, {"curHand", w.ui().curHand}};
+    QMap<QString, QWidget *> all{{"Shape2", w.ui().Shape2},
+                                 {"imgDrag", w.ui().imgDrag},
+                                 {"Shape1", w.ui().Shape1},
+                                 {"Picture1", w.ui().Picture1},
+                                 {"imgOgen", w.ui().imgOgen},
+                                 {"Label1", w.ui().Label1},
+                                 {"Label2", w.ui().Label2},
+                                 {"lblTotaal", w.ui().lblTotaal},
+                                 {"imgGoed", w.ui().imgGoed},
+                                 {"cmdOpnieuw", w.ui().cmdOpnieuw},
+                                 {"shp1", w.ui().shp1},
+                                 {"imgInfo", w.ui().imgInfo},
+                                 {"imgMuziek", w.ui().imgMuziek},
+                                 {"imgMuziek2", w.ui().imgMuziek2},
+                                 {"imgHelp", w.ui().imgHelp},
+                                 {"imgInstellen", w.ui().imgInstellen},
+                                 {"imgSluiten", w.ui().imgSluiten},
+                                 {"fraInstellen", w.ui().fraInstellen},
+                                 {"optNiveau1", w.ui().optNiveau1},
+                                 {"optNiveau2", w.ui().optNiveau2},
+                                 {"cmdInstellen", w.ui().cmdInstellen},
+                                 {"fraInstellen2", w.ui().fraInstellen2},
+                                 {"chkGeluid", w.ui().chkGeluid},
+                                 {"fraMuziek", w.ui().fraMuziek},
+                                 {"cmdMuziekKeuze", w.ui().cmdMuziekKeuze},
+                                 {"curPijl", w.ui().curPijl},
+                                 {"curHand", w.ui().curHand}};
     for (int i = 0; i < 4; ++i) {
         all.insert(QString("imgBeeld1(%1)").arg(i), w.ui().imgBeeld1[i]);
         all.insert(QString("lblBeeld3(%1)").arg(i), w.ui().lblBeeld3[i]);

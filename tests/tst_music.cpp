@@ -110,8 +110,8 @@ void MusicTest::startUpPlaysTheIntroTune()
     // The host's creation and the start-up's second step each send this.
     PlayerLog log(host->MediaPlayer1);
     host->Form_Load();
-    const QStringList once{"FileName Geluid/cooleys.mid", "Play", "PlayState 2", "Stop",
-                           "PlayState 0", "PlayState 0", "Play"};
+    const QStringList once{
+        "FileName Geluid/cooleys.mid", "Play", "PlayState 2", "Stop", "PlayState 0", "PlayState 0", "Play"};
     QCOMPARE(log.calls, once);
 }
 
@@ -185,14 +185,22 @@ void MusicTest::panelPlaysTheChosenTune_data()
     QTest::addColumn<int>("option"); // -1: none chosen
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("tune");
-    QTest::newRow("untouched panel") << -1 << "7" << "pipeswed.mid";
-    QTest::newRow("even dansen ?") << 0 << "5" << "duits.mid";
-    QTest::newRow("Iers deuntje 1") << 1 << "1" << "wilucome.mid";
-    QTest::newRow("kleine symfonie") << 2 << "2" << "ballet.mid";
-    QTest::newRow("Iers deuntje 2") << 3 << "7" << "pipeswed.mid";
-    QTest::newRow("piano-muziek") << 4 << "4" << "furelise2.mid";
-    QTest::newRow("Iers deuntje 3") << 5 << "3" << "highreel.mid";
-    QTest::newRow("regendansje") << 6 << "6" << "singingrain.mid";
+    QTest::newRow("untouched panel") << -1 << "7"
+                                     << "pipeswed.mid";
+    QTest::newRow("even dansen ?") << 0 << "5"
+                                   << "duits.mid";
+    QTest::newRow("Iers deuntje 1") << 1 << "1"
+                                    << "wilucome.mid";
+    QTest::newRow("kleine symfonie") << 2 << "2"
+                                     << "ballet.mid";
+    QTest::newRow("Iers deuntje 2") << 3 << "7"
+                                    << "pipeswed.mid";
+    QTest::newRow("piano-muziek") << 4 << "4"
+                                  << "furelise2.mid";
+    QTest::newRow("Iers deuntje 3") << 5 << "3"
+                                    << "highreel.mid";
+    QTest::newRow("regendansje") << 6 << "6"
+                                 << "singingrain.mid";
 }
 
 void MusicTest::panelPlaysTheChosenTune()

@@ -165,8 +165,7 @@ void OefeningTest::realDrawsReachEveryCombination()
         QVERIFY(oefening.Reeks() >= 1 && oefening.Reeks() <= 6);
         QVERIFY(oefening.Omkeer() == 1 || oefening.Omkeer() == 2);
         QVERIFY(oefening.Schikking() >= 1 && oefening.Schikking() <= 4);
-        reached.insert(
-            QString("%1/%2/%3").arg(oefening.Reeks()).arg(oefening.Omkeer()).arg(oefening.Schikking()));
+        reached.insert(QString("%1/%2/%3").arg(oefening.Reeks()).arg(oefening.Omkeer()).arg(oefening.Schikking()));
     }
     QCOMPARE(reached.size(), 6 * 2 * 4);
 }
@@ -178,30 +177,30 @@ void OefeningTest::realDrawsReachEveryCombination()
 void OefeningTest::dropSequences_data()
 {
     QTest::addColumn<QStringList>("moves");
-    QTest::addColumn<QString>("drops");       // R refused, P placed, C complete
-    QTest::addColumn<QStringList>("flags");   // txtBeeld1(0..3)
+    QTest::addColumn<QString>("drops");     // R refused, P placed, C complete
+    QTest::addColumn<QStringList>("flags"); // txtBeeld1(0..3)
     QTest::addColumn<QString>("total");
 
     QTest::newRow("right drop") << QStringList{"0>1"} << "P" << QStringList{"0", "1", "0", "0"} << "1";
     QTest::newRow("wrong drop") << QStringList{"0>2"} << "R" << QStringList{"0", "0", "0", "0"} << "0";
-    QTest::newRow("every wrong target") << QStringList{"1>0", "1>1", "1>2"} << "RRR"
-                                        << QStringList{"0", "0", "0", "0"} << "0";
+    QTest::newRow("every wrong target") << QStringList{"1>0", "1>1", "1>2"} << "RRR" << QStringList{"0", "0", "0", "0"}
+                                        << "0";
     QTest::newRow("no card picked up") << QStringList{"-1"} << "R" << QStringList{"0", "0", "0", "0"} << "0";
     QTest::newRow("same card twice") << QStringList{"2>2", "2>2"} << "PP" << QStringList{"0", "0", "1", "0"} << "1";
-    QTest::newRow("all four") << QStringList{"3>0", "0>1", "2>2", "1>3"} << "PPPC"
-                              << QStringList{"1", "1", "1", "1"} << "4";
+    QTest::newRow("all four") << QStringList{"3>0", "0>1", "2>2", "1>3"} << "PPPC" << QStringList{"1", "1", "1", "1"}
+                              << "4";
     QTest::newRow("right drop after the round is complete")
         << QStringList{"3>0", "0>1", "2>2", "1>3", "2>2", "0>1"} << "PPPCCC" << QStringList{"1", "1", "1", "1"} << "4";
     QTest::newRow("wrong drop after the round is complete")
         << QStringList{"3>0", "0>1", "2>2", "1>3", "2>0"} << "PPPCR" << QStringList{"1", "1", "1", "1"} << "4";
-    QTest::newRow("a wrong drop between right ones") << QStringList{"0>1", "1>0", "1>3"} << "PRP"
-                                                     << QStringList{"0", "1", "0", "1"} << "2";
-    QTest::newRow("over its own target, let go over another") << QStringList{"0>1>2"} << "R"
-                                                              << QStringList{"0", "0", "0", "0"} << "0";
-    QTest::newRow("over another target, let go over its own") << QStringList{"0>2>1"} << "P"
-                                                              << QStringList{"0", "1", "0", "0"} << "1";
-    QTest::newRow("the card pressed last counts") << QStringList{"0", "3>0"} << "P"
-                                                  << QStringList{"1", "0", "0", "0"} << "1";
+    QTest::newRow("a wrong drop between right ones")
+        << QStringList{"0>1", "1>0", "1>3"} << "PRP" << QStringList{"0", "1", "0", "1"} << "2";
+    QTest::newRow("over its own target, let go over another")
+        << QStringList{"0>1>2"} << "R" << QStringList{"0", "0", "0", "0"} << "0";
+    QTest::newRow("over another target, let go over its own")
+        << QStringList{"0>2>1"} << "P" << QStringList{"0", "1", "0", "0"} << "1";
+    QTest::newRow("the card pressed last counts")
+        << QStringList{"0", "3>0"} << "P" << QStringList{"1", "0", "0", "0"} << "1";
 }
 
 void OefeningTest::dropSequences()
@@ -275,19 +274,27 @@ void OefeningTest::playOnAfterABrokenFile_data()
 
     using R = PlayOn::Reading;
     using M = PlayOn::Message;
-    QTest::newRow("first start, good file") << "both" << "none" << 1 << false << 2 << R::New << 2 << M::None;
-    QTest::newRow("first start, no good file") << "none" << "none" << 1 << false << 1 << R::New << 1 << M::Fatal;
+    QTest::newRow("first start, good file") << "both"
+                                            << "none" << 1 << false << 2 << R::New << 2 << M::None;
+    QTest::newRow("first start, no good file") << "none"
+                                               << "none" << 1 << false << 1 << R::New << 1 << M::Fatal;
     QTest::newRow("first start, file serves the other level only")
-        << "level 1" << "none" << 1 << false << 2 << R::New << 2 << M::Fatal;
-    QTest::newRow("during play, good file") << "level 1" << "both" << 2 << true << 1 << R::New << 1 << M::None;
+        << "level 1"
+        << "none" << 1 << false << 2 << R::New << 2 << M::Fatal;
+    QTest::newRow("during play, good file") << "level 1"
+                                            << "both" << 2 << true << 1 << R::New << 1 << M::None;
     QTest::newRow("during play, new file serves the other level")
-        << "level 1" << "both" << 2 << true << 2 << R::New << 1 << M::OtherLevel;
+        << "level 1"
+        << "both" << 2 << true << 2 << R::New << 1 << M::OtherLevel;
     QTest::newRow("during play, new file broken, last good serves the level")
-        << "none" << "both" << 1 << true << 2 << R::LastGood << 2 << M::SameLevel;
+        << "none"
+        << "both" << 1 << true << 2 << R::LastGood << 2 << M::SameLevel;
     QTest::newRow("during play, new file broken, last good serves the other level")
-        << "none" << "level 1" << 1 << true << 2 << R::LastGood << 1 << M::OtherLevel;
+        << "none"
+        << "level 1" << 1 << true << 2 << R::LastGood << 1 << M::OtherLevel;
     QTest::newRow("during play, new file broken, level 1 asked, last good level 1")
-        << "none" << "level 1" << 1 << true << 1 << R::LastGood << 1 << M::SameLevel;
+        << "none"
+        << "level 1" << 1 << true << 1 << R::LastGood << 1 << M::SameLevel;
 }
 
 void OefeningTest::playOnAfterABrokenFile()
@@ -302,7 +309,9 @@ void OefeningTest::playOnAfterABrokenFile()
     QFETCH(PlayOn::Message, message);
 
     const auto reads = [](const QString &kind, int atLevel) {
-        const QByteArray bytes = kind == "both" ? pairsBytes(15) : kind == "level 1" ? pairsBytes(15, 6) : pairsBytes(14);
+        const QByteArray bytes = kind == "both"      ? pairsBytes(15)
+                                 : kind == "level 1" ? pairsBytes(15, 6)
+                                                     : pairsBytes(14);
         PairsFile paren;
         QString error;
         const bool ok = paren.read(bytes, QStringLiteral("plonkies.txt"), atLevel, &error);

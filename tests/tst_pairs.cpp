@@ -161,15 +161,15 @@ void PairsTest::drawPlacesPairs()
 
 void PairsTest::badInputIsTold_data()
 {
-    QTest::addColumn<QByteArray>("pairsFile"); // null: the file is removed
-    QTest::addColumn<QString>("picture");      // under the program directory; "" none
+    QTest::addColumn<QByteArray>("pairsFile");    // null: the file is removed
+    QTest::addColumn<QString>("picture");         // under the program directory; "" none
     QTest::addColumn<QByteArray>("pictureBytes"); // null: the picture is removed
     QTest::addColumn<int>("level");
     QTest::addColumn<QList<int>>("draw");
     QTest::addColumn<bool>("pairsFileBad");
     QTest::addColumn<QStringList>("fragments"); // "<dir>" is the program directory; none: no fault
-    QTest::addColumn<int>("playedLevel");        // the level dealt after the message
-    QTest::addColumn<QString>("blank");          // the picture that shows empty; "" none
+    QTest::addColumn<int>("playedLevel");       // the level dealt after the message
+    QTest::addColumn<QString>("blank");         // the picture that shows empty; "" none
 
     const QString pairsPath = "<dir>/Data/plonkies.txt";
     const QByteArray standard = standardWithLine(0, {});
@@ -182,7 +182,8 @@ void PairsTest::badInputIsTold_data()
     QTest::newRow("empty pairs file") << QByteArray("") << "" << QByteArray() << 1 << QList<int>{1, 1, 1} << true
                                       << QStringList{pairsPath, "0 regels", "minstens 15"} << 1 << QString("");
     QTest::newRow("14 lines") << fourteen << "" << QByteArray() << 2 << QList<int>{1, 1, 1} << true
-                              << QStringList{pairsPath, "14 regels", "minstens 15", "paren van daarvoor"} << 2 << QString("");
+                              << QStringList{pairsPath, "14 regels", "minstens 15", "paren van daarvoor"} << 2
+                              << QString("");
     // The draw skips line 7: the whole file is checked at every set-up.
     QTest::newRow("line 7 with 5 fields, level 1")
         << standardWithLine(7, picturesOf(7) + "|a7") << "" << QByteArray() << 1 << QList<int>{2, 1, 1} << true
@@ -196,22 +197,27 @@ void PairsTest::badInputIsTold_data()
         << QStringList() << 1 << QString("");
     QTest::newRow("missing card picture")
         << standard << "Beeld/a7.svg" << QByteArray() << 1 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 7", "niveau 1", "<dir>/Beeld/a7.svg", "bestaat niet"} << 1 << QString("a7.svg");
+        << QStringList{pairsPath, "Regel 7", "niveau 1", "<dir>/Beeld/a7.svg", "bestaat niet"} << 1
+        << QString("a7.svg");
     QTest::newRow("missing partner picture")
         << standard << "Beeld/bb10.svg" << QByteArray() << 2 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 10", "niveau 2", "<dir>/Beeld/bb10.svg", "bestaat niet"} << 2 << QString("bb10.svg");
+        << QStringList{pairsPath, "Regel 10", "niveau 2", "<dir>/Beeld/bb10.svg", "bestaat niet"} << 2
+        << QString("bb10.svg");
     QTest::newRow("picture field without its leading backslash")
-        << standardWithLine(4, "Beeld\\a4.svg|\\Beeld\\b4.svg|\\Beeld\\aa4.svg|\\Beeld\\bb4.svg|a4|b4|aa4|bb4")
-        << "" << QByteArray() << 1 << QList<int>{1, 1, 1} << false
+        << standardWithLine(4, "Beeld\\a4.svg|\\Beeld\\b4.svg|\\Beeld\\aa4.svg|\\Beeld\\bb4.svg|a4|b4|aa4|bb4") << ""
+        << QByteArray() << 1 << QList<int>{1, 1, 1} << false
         << QStringList{pairsPath, "Regel 4", "niveau 1", "<dir>Beeld/a4.svg", "bestaat niet"} << 1 << QString("a4.svg");
-    QTest::newRow("text in an svg file")
-        << standard << "Beeld/b13.svg" << QByteArray("Dit is geen plaatje maar een zin.\n") << 1
-        << QList<int>{4, 1, 1} << false
-        << QStringList{pairsPath, "Regel 13", "niveau 1", "<dir>/Beeld/b13.svg", "geen leesbare afbeelding"} << 1 << QString("b13.svg");
+    QTest::newRow("text in an svg file") << standard << "Beeld/b13.svg"
+                                         << QByteArray("Dit is geen plaatje maar een zin.\n") << 1
+                                         << QList<int>{4, 1, 1} << false
+                                         << QStringList{pairsPath, "Regel 13", "niveau 1", "<dir>/Beeld/b13.svg",
+                                                        "geen leesbare afbeelding"}
+                                         << 1 << QString("b13.svg");
     QTest::newRow("png with junk")
         << standardWithLine(5, "\\Beeld\\a5.svg|\\Beeld\\b5.svg|\\Beeld\\aa5.png|\\Beeld\\bb5.svg|a5|b5|aa5|bb5")
-        << "Beeld/aa5.png" << QByteArray("\x89PNG\r\n\x1a\nrommel rommel rommel") << 2 << QList<int>{2, 1, 1}
-        << false << QStringList{pairsPath, "Regel 5", "niveau 2", "<dir>/Beeld/aa5.png", "geen leesbare afbeelding"} << 2 << QString("aa5.svg");
+        << "Beeld/aa5.png" << QByteArray("\x89PNG\r\n\x1a\nrommel rommel rommel") << 2 << QList<int>{2, 1, 1} << false
+        << QStringList{pairsPath, "Regel 5", "niveau 2", "<dir>/Beeld/aa5.png", "geen leesbare afbeelding"} << 2
+        << QString("aa5.svg");
 }
 
 void PairsTest::badInputIsTold()
@@ -262,7 +268,8 @@ void PairsTest::badInputIsTold()
     // A picture broken during play shows as it was last read, or empty if
     // it was never on the board.
     const auto named = [](const QString &file) { return QRegularExpression("\\b" + QRegularExpression::escape(file)); };
-    const bool shownBefore = !picture.isEmpty() && (first + before).join('\n').contains(named(QFileInfo(picture).fileName()));
+    const bool shownBefore = !picture.isEmpty()
+                             && (first + before).join('\n').contains(named(QFileInfo(picture).fileName()));
     QStringList expected = expectedBoard(playedLevel, draw[0], draw[1], draw[2]);
     if (!blank.isEmpty() && !shownBefore)
         expected.replaceInStrings(named(blank), "");
@@ -273,7 +280,7 @@ void PairsTest::badInputIsTold()
     }
     QCOMPARE(fixture.problemMessages.size(), 1);
     const QString message = fixture.problemMessages.first();
-    QVERIFY2(message.contains(pairsFileBad   ? "Plonkies speelt verder op"
+    QVERIFY2(message.contains(pairsFileBad  ? "Plonkies speelt verder op"
                               : shownBefore ? "Plonkies speelt verder met de vorige afbeelding"
                                             : "Plonkies speelt verder zonder deze afbeelding")
                  || (pairsFileBad && message.contains("Plonkies speelt verder met de paren van daarvoor")),
@@ -305,16 +312,15 @@ void PairsTest::goodInputIsShown_data()
         << standardWithLine(4, picturesOf(4) + "|koe|melk") << 1 << 4 << 1 << Names{{4, {"koe", "melk"}}};
     QTest::newRow("exactly 6 fields, level 1, B as card")
         << standardWithLine(4, picturesOf(4) + "|koe|melk") << 1 << 4 << 2 << Names{{4, {"koe", "melk"}}};
-    QTest::newRow("more than 8 fields")
-        << standardWithLine(5, picturesOf(5) + "|a5|b5|kip|ei|\\Beeld\\weg.svg|nog meer") << 2 << 5 << 1
-        << Names{{5, {"kip", "ei"}}};
+    QTest::newRow("more than 8 fields") << standardWithLine(5,
+                                                            picturesOf(5) + "|a5|b5|kip|ei|\\Beeld\\weg.svg|nog meer")
+                                        << 2 << 5 << 1 << Names{{5, {"kip", "ei"}}};
     QTest::newRow("trailing bar, level 2")
         << standardWithLine(6, picturesOf(6) + "|a6|b6|kip|ei|") << 2 << 6 << 2 << Names{{6, {"kip", "ei"}}};
     QTest::newRow("trailing bar after 6 fields, level 1")
         << standardWithLine(6, picturesOf(6) + "|koe|melk|") << 1 << 6 << 1 << Names{{6, {"koe", "melk"}}};
-    QTest::newRow("spaces beside bars kept in names")
-        << standardWithLine(1, picturesOf(1) + "| de koe |melk |aa1| bb1") << 1 << 1 << 1
-        << Names{{1, {" de koe ", "melk "}}};
+    QTest::newRow("spaces beside bars kept in names") << standardWithLine(1, picturesOf(1) + "| de koe |melk |aa1| bb1")
+                                                      << 1 << 1 << 1 << Names{{1, {" de koe ", "melk "}}};
     QTest::newRow("spaces beside bars kept in names, level 2")
         << standardWithLine(1, picturesOf(1) + "| de koe |melk |aa1| bb1") << 2 << 1 << 2
         << Names{{1, {"aa1", " bb1"}}};
@@ -322,20 +328,19 @@ void PairsTest::goodInputIsShown_data()
     QTest::newRow("CR LF line ends") << standardWithLine(0, {}, "\r\n") << 2 << 6 << 1 << Names{};
     QTest::newRow("CR line ends") << standardWithLine(0, {}, "\r") << 2 << 6 << 2 << Names{};
     QTest::newRow("LF line ends") << standardWithLine(0, {}, "\n") << 2 << 6 << 1 << Names{};
-    QTest::newRow("Windows-1252 bytes")
-        << standardWithLine(2, picturesOf(2) + "|caf\xE9|\x80 5|aa2|bb2") << 1 << 2 << 1
-        << Names{{2, {"café", "€ 5"}}};
+    QTest::newRow("Windows-1252 bytes") << standardWithLine(2, picturesOf(2) + "|caf\xE9|\x80 5|aa2|bb2") << 1 << 2 << 1
+                                        << Names{{2, {"café", "€ 5"}}};
     QTest::newRow("UTF-8 with BOM") << bom + standardWithLine(1, utf8Line) << 1 << 1 << 1 << utf8Names;
     QTest::newRow("UTF-8 without BOM") << standardWithLine(1, utf8Line) << 1 << 1 << 2 << utf8Names;
     QTest::newRow("final empty line") << standardWithLine(0, {}) + "\n" << 2 << 6 << 1 << Names{};
     QTest::newRow("no line end after line 15") << standardWithLine(0, {}).chopped(1) << 2 << 6 << 2 << Names{};
-    QTest::newRow("broken lines after 15")
-        << standardWithLine(0, {}) + "kapot\n\n|\n\\Beeld\\weg.svg|x\n" << 2 << 6 << 1 << Names{};
+    QTest::newRow("broken lines after 15") << standardWithLine(0, {}) + "kapot\n\n|\n\\Beeld\\weg.svg|x\n"
+                                           << 2 << 6 << 1 << Names{};
     // Only the lines used decide the encoding.
-    QTest::newRow("UTF-8, a Windows-1252 byte on line 16")
-        << standardWithLine(1, utf8Line) + "caf\xE9\n" << 1 << 1 << 2 << utf8Names;
-    QTest::newRow("a long line after line 15") << standardWithLine(0, {}) + QByteArray(100000, '|') + '\n' << 2 << 6
-                                               << 1 << Names{};
+    QTest::newRow("UTF-8, a Windows-1252 byte on line 16") << standardWithLine(1, utf8Line) + "caf\xE9\n"
+                                                           << 1 << 1 << 2 << utf8Names;
+    QTest::newRow("a long line after line 15") << standardWithLine(0, {}) + QByteArray(100000, '|') + '\n'
+                                               << 2 << 6 << 1 << Names{};
 }
 
 void PairsTest::goodInputIsShown()

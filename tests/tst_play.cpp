@@ -10,8 +10,8 @@
 #include "toolkit/SoundEffects.h"
 
 #include <QPointingDevice>
-#include <memory>
 #include <QtTest>
+#include <memory>
 
 class PlayTest : public QObject
 {

@@ -120,8 +120,10 @@ void ProgramTest::silentAudioSaysWhyOnce_data()
     QTest::addColumn<bool>("withModule");
     QTest::addColumn<QString>("driver");
     QTest::addColumn<QString>("why");
-    QTest::newRow("no audio module") << false << "dummy" << "the audio module does not load: ";
-    QTest::newRow("no audio device") << true << "no-such-driver" << "no audio device: ";
+    QTest::newRow("no audio module") << false << "dummy"
+                                     << "the audio module does not load: ";
+    QTest::newRow("no audio device") << true << "no-such-driver"
+                                     << "no audio device: ";
 }
 
 void ProgramTest::silentAudioSaysWhyOnce()

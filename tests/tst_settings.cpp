@@ -217,15 +217,13 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
     QTest::newRow("binary") << QByteArray("\x00\xff\x13[\x01=\x02\n\x7f", 10) << false;
     QTest::newRow("prose") << QByteArray("Dit is geen instellingenbestand.\n") << false;
     QTest::newRow("empty") << QByteArray() << false;
-    QTest::newRow("level out of range")
-        << QByteArray("[General]\nlevel=3\nsound=true\nmusic=true\ntune=\n") << false;
+    QTest::newRow("level out of range") << QByteArray("[General]\nlevel=3\nsound=true\nmusic=true\ntune=\n") << false;
     QTest::newRow("a switch not true or false")
         << QByteArray("[General]\nlevel=2\nsound=ja\nmusic=true\ntune=\n") << false;
-    QTest::newRow("tune out of range")
-        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=8\n") << false;
+    QTest::newRow("tune out of range") << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=8\n") << false;
     QTest::newRow("a key missing") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\n") << false;
-    QTest::newRow("a key too many")
-        << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\ntune=\nnaam=Sanne\n") << false;
+    QTest::newRow("a key too many") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\ntune=\nnaam=Sanne\n")
+                                    << false;
     QTest::newRow("huge") << QByteArray(100000, 'x') << false;
     QTest::newRow("a folder") << QByteArray() << true;
 }

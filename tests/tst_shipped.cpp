@@ -39,7 +39,8 @@ QList<QPair<QString, QString>> shippedFields(bool pictures)
     for (int i = 0; i < qMin<int>(LinesUsed, lines.size()); ++i) {
         const QStringList f = lines[i].split('|');
         for (int index = 0; index < 4 && (pictures ? index : index + 4) < f.size(); ++index) {
-            const QString where = QString("line %1, level %2, %3").arg(i + 1).arg(index / 2 + 1).arg(index % 2 ? "B" : "A");
+            const QString where =
+                QString("line %1, level %2, %3").arg(i + 1).arg(index / 2 + 1).arg(index % 2 ? "B" : "A");
             fields << qMakePair(where, f[pictures ? index : index + 4]);
         }
     }
@@ -195,7 +196,9 @@ void ShippedTest::namesInOneRowStayApart()
                                 const int rightStart = right->geometry().center().x()
                                                        - metrics.horizontalAdvance(right->caption()) / 2;
                                 if (rightStart - leftEnd < metrics.horizontalAdvance(' '))
-                                    touching << QString("level %1: '%2' '%3'").arg(level).arg(left->caption(), right->caption());
+                                    touching << QString("level %1: '%2' '%3'")
+                                                    .arg(level)
+                                                    .arg(left->caption(), right->caption());
                             }
                         }
                     }

@@ -108,8 +108,7 @@ void SpeechTest::endScreenThanksTheChild_data()
     QTest::newRow("spaces only") << "   " << true << "Bedankt!";
     QTest::newRow("emoji left out") << QString::fromUtf8("Tim \xF0\x9F\x90\xB1\xF0\x9F\x9A\x80") << true
                                     << "Bedankt, Tim!";
-    QTest::newRow("only emoji") << QString::fromUtf8("\xF0\x9F\x90\xB1\xE2\x9D\xA4\xEF\xB8\x8F") << true
-                                << "Bedankt!";
+    QTest::newRow("only emoji") << QString::fromUtf8("\xF0\x9F\x90\xB1\xE2\x9D\xA4\xEF\xB8\x8F") << true << "Bedankt!";
     QTest::newRow("symbols left out") << "@@Bas## :-) 123" << true << "Bedankt, Bas 123!";
 }
 
@@ -161,7 +160,7 @@ void SpeechTest::clicksThatSpeak()
     frmPlonkies w;
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
-    QWidget *control = what == "Label1" ? static_cast<QWidget *>(w.ui().Label1)
+    QWidget *control = what == "Label1"   ? static_cast<QWidget *>(w.ui().Label1)
                        : what == "Label2" ? static_cast<QWidget *>(w.ui().Label2)
                                           : w.ui().imgBeeld3[what.right(1).toInt()];
     const QString expected = what.startsWith("Label") ? Instruction
@@ -259,15 +258,17 @@ void SpeechTest::tableMendsWords_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("engineText");
 
-    QTest::newRow("a name from the pairs file")
-        << QByteArray("# comment\nzonnebloem|[[z'On@bl,um]]\n") << "zonnebloem" << "[[z'On@bl,um]]";
+    QTest::newRow("a name from the pairs file") << QByteArray("# comment\nzonnebloem|[[z'On@bl,um]]\n") << "zonnebloem"
+                                                << "[[z'On@bl,um]]";
     QTest::newRow("capitals in the text, a word inside a sentence")
-        << QByteArray("gele|[[Q'e:l@]]\r\n") << "uit het GELE vak" << "uit het [[Q'e:l@]] vak";
-    QTest::newRow("capitals in the table, a respelling")
-        << QByteArray("Rails | reels\n") << "rails" << "reels";
-    QTest::newRow("only whole words") << QByteArray("kip|[[k'Ip]]\n") << "moederkip kip" << "moederkip [[k'Ip]]";
-    QTest::newRow("bad lines skipped")
-        << QByteArray("kip\n|[[x]]\ntwee woorden|x\nei|[[_!'EI]]\n") << "kip ei" << "kip [[_!'EI]]";
+        << QByteArray("gele|[[Q'e:l@]]\r\n") << "uit het GELE vak"
+        << "uit het [[Q'e:l@]] vak";
+    QTest::newRow("capitals in the table, a respelling") << QByteArray("Rails | reels\n") << "rails"
+                                                         << "reels";
+    QTest::newRow("only whole words") << QByteArray("kip|[[k'Ip]]\n") << "moederkip kip"
+                                      << "moederkip [[k'Ip]]";
+    QTest::newRow("bad lines skipped") << QByteArray("kip\n|[[x]]\ntwee woorden|x\nei|[[_!'EI]]\n") << "kip ei"
+                                       << "kip [[_!'EI]]";
 }
 
 void SpeechTest::tableMendsWords()

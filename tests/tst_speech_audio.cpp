@@ -318,8 +318,7 @@ void SpeechAudioTest::promptAndThanksHeard()
     QFETCH(bool, musicOn);
     BoardFixture fixture;
     // The intro tune is there, so music left on would be heard.
-    QFile::copy(QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid",
-                fixture.dir() + "/Geluid/cooleys.mid");
+    QFile::copy(QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid", fixture.dir() + "/Geluid/cooleys.mid");
     toolkit::StoredSettings settings;
     settings.sound = soundOn;
     settings.music = musicOn;

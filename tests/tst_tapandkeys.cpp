@@ -349,8 +349,9 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
     BoardFixture fixture;
     frmPlonkies w;
     showActive(w);
-    QList<QWidget *> expected{w.ui().imgBeeld1[0], w.ui().imgBeeld1[1], w.ui().imgBeeld1[2], w.ui().imgBeeld1[3], w.ui().imgInfo,
-                              w.ui().imgMuziek,    w.ui().imgMuziek2,   w.ui().imgHelp,      w.ui().imgInstellen, w.ui().imgSluiten};
+    QList<QWidget *> expected{w.ui().imgBeeld1[0], w.ui().imgBeeld1[1], w.ui().imgBeeld1[2], w.ui().imgBeeld1[3],
+                              w.ui().imgInfo,      w.ui().imgMuziek,    w.ui().imgMuziek2,   w.ui().imgHelp,
+                              w.ui().imgInstellen, w.ui().imgSluiten};
     if (open == "settings") {
         w.imgInstellen_Click();
         // A group of options is one stop, at its selected option; arrows choose in it.
@@ -374,7 +375,8 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
         w.ui().imgBeeld1[0]->setFocus();
     }
 
-    const QList<QWidget *> icons{w.ui().imgInfo, w.ui().imgMuziek, w.ui().imgMuziek2, w.ui().imgHelp, w.ui().imgInstellen, w.ui().imgSluiten};
+    const QList<QWidget *> icons{w.ui().imgInfo, w.ui().imgMuziek,    w.ui().imgMuziek2,
+                                 w.ui().imgHelp, w.ui().imgInstellen, w.ui().imgSluiten};
     QList<QWidget *> forward{w.focusWidget()};
     for (int n = 0; n < expected.size(); ++n) {
         key(w, Qt::Key_Tab);

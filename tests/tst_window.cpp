@@ -4,9 +4,9 @@
 #include "BoardFixture.h"
 #include "XServer.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Image.h"
 #include "screens/Programma.h"
 #include "screens/frmGebruik.h"
+#include "toolkit/Image.h"
 
 #include <QtTest>
 #include <memory>
@@ -15,7 +15,10 @@ class WindowTest : public QObject
 {
     Q_OBJECT
 public:
-    explicit WindowTest(XServer &x) : m_x(x) {}
+    explicit WindowTest(XServer &x)
+        : m_x(x)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -147,11 +150,11 @@ bool WindowTest::dragWith(const QPoint &from, const QPoint &to, bool alt)
     // Step by step, each once the window manager has taken the one before:
     // a press that also focuses the window is not yet a drag to it.
     return m_x.xdotool({"mousemove", QString::number(from.x()), QString::number(from.y())})
-        && (!alt || m_x.xdotool({"keydown", modifier})) && m_x.xdotool({"mousedown", "1"})
-        && m_x.waitForWindowManager()
-        && m_x.xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y())})
-        && m_x.waitForWindowManager() && m_x.xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())})
-        && m_x.waitForWindowManager() && m_x.xdotool({"mouseup", "1"}) && (!alt || m_x.xdotool({"keyup", modifier}));
+           && (!alt || m_x.xdotool({"keydown", modifier})) && m_x.xdotool({"mousedown", "1"})
+           && m_x.waitForWindowManager()
+           && m_x.xdotool({"mousemove", QString::number(middle.x()), QString::number(middle.y())})
+           && m_x.waitForWindowManager() && m_x.xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())})
+           && m_x.waitForWindowManager() && m_x.xdotool({"mouseup", "1"}) && (!alt || m_x.xdotool({"keyup", modifier}));
 }
 
 void WindowTest::noWindowIsLost_data()
@@ -160,19 +163,32 @@ void WindowTest::noWindowIsLost_data()
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<QString>("on");
 
-    QTest::newRow("minimise the board") << 0 << "minimise" << "board";
-    QTest::newRow("minimise the board under a help window") << 1 << "minimise" << "board";
-    QTest::newRow("minimise a help window") << 1 << "minimise" << "help";
-    QTest::newRow("drag the board by its title bar") << 1 << "title-bar drag" << "board";
-    QTest::newRow("Alt+drag the board") << 1 << "Alt+drag" << "board";
-    QTest::newRow("wheel over the board's title bar") << 1 << "wheel" << "board";
-    QTest::newRow("wheel over a help window's title bar") << 1 << "wheel" << "help";
-    QTest::newRow("click on the board, one help window") << 1 << "click" << "board";
-    QTest::newRow("click on the board, two help windows") << 2 << "click" << "board";
-    QTest::newRow("about page, back by Alt+A, click on the board") << 1 << "about" << "board";
-    QTest::newRow("minimise the about page") << 0 << "minimise" << "page";
-    QTest::newRow("drag the about page by its title bar") << 0 << "title-bar drag" << "page";
-    QTest::newRow("wheel over the about page's title bar") << 0 << "wheel" << "page";
+    QTest::newRow("minimise the board") << 0 << "minimise"
+                                        << "board";
+    QTest::newRow("minimise the board under a help window") << 1 << "minimise"
+                                                            << "board";
+    QTest::newRow("minimise a help window") << 1 << "minimise"
+                                            << "help";
+    QTest::newRow("drag the board by its title bar") << 1 << "title-bar drag"
+                                                     << "board";
+    QTest::newRow("Alt+drag the board") << 1 << "Alt+drag"
+                                        << "board";
+    QTest::newRow("wheel over the board's title bar") << 1 << "wheel"
+                                                      << "board";
+    QTest::newRow("wheel over a help window's title bar") << 1 << "wheel"
+                                                          << "help";
+    QTest::newRow("click on the board, one help window") << 1 << "click"
+                                                         << "board";
+    QTest::newRow("click on the board, two help windows") << 2 << "click"
+                                                          << "board";
+    QTest::newRow("about page, back by Alt+A, click on the board") << 1 << "about"
+                                                                   << "board";
+    QTest::newRow("minimise the about page") << 0 << "minimise"
+                                             << "page";
+    QTest::newRow("drag the about page by its title bar") << 0 << "title-bar drag"
+                                                          << "page";
+    QTest::newRow("wheel over the about page's title bar") << 0 << "wheel"
+                                                           << "page";
 }
 
 // What a child can do by accident to the windows through the window

@@ -1,7 +1,7 @@
 // The game's audio, loaded at run time so that SDL2_mixer and the libraries
 // it pulls in are not paid for before the intro window shows.
-#include "Effects.h"
 #include "audio/AudioModule.h"
+#include "Effects.h"
 
 #include <SDL.h>
 

@@ -17,7 +17,7 @@ fluid_settings_t *settings = nullptr;
 fluid_synth_t *synth = nullptr;
 fluid_player_t *player = nullptr; // the current tune; guarded by playerLock
 std::mutex playerLock;            // the audio thread renders while the UI thread swaps players
-std::mutex errorLock; // FluidSynth may complain from the audio thread while parsing a tune
+std::mutex errorLock;             // FluidSynth may complain from the audio thread while parsing a tune
 std::string lastError;
 
 #define EXPORT extern "C" PLONKIES_AUDIO_EXPORT

@@ -28,7 +28,8 @@ void frmPlonkies::setUpKeyboard()
 {
     for (Image *card : m_ui.imgBeeld1)
         card->setFocusPolicy(Qt::TabFocus);
-    for (Image *icon : {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
+    for (Image *icon :
+         {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
         icon->setFocusPolicy(Qt::TabFocus);
     m_focusMark = new FocusMark(this);
 }
@@ -104,7 +105,8 @@ QList<QWidget *> frmPlonkies::tabStops(bool reachableOnly) const
     const auto reachable = [this](QWidget *w) { return w->isVisibleTo(this) && w->isEnabled(); };
     for (Image *card : m_ui.imgBeeld1)
         stops << card;
-    for (Image *icon : {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
+    for (Image *icon :
+         {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
         stops << icon;
     for (Frame *panel : {m_ui.fraMuziek, m_ui.fraInstellen2, m_ui.fraInstellen}) {
         QList<QWidget *> controls;

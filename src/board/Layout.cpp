@@ -1,6 +1,6 @@
 // The main window's controls, at their places in twips, in their stacking order.
-#include "board/frmPlonkies.h"
 #include "board/NameLabel.h"
+#include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
@@ -42,8 +42,8 @@ Image *makeIcon(QWidget *parent, double left, const QString &picture, const QStr
     return icon;
 }
 
-Frame *makeFrame(QWidget *parent, double left, double top, double width, double height,
-                 const QColor &captionColor, const QFont &captionFont, const QString &caption)
+Frame *makeFrame(QWidget *parent, double left, double top, double width, double height, const QColor &captionColor,
+                 const QFont &captionFont, const QString &caption)
 {
     auto *frame = new Frame(parent);
     frame->place(left, top, width, height);
@@ -107,25 +107,23 @@ void frmPlonkies::createLayout()
         const double column = 4200 + 1920 * j;
         const double alternating = (j % 2 == 0) ? 0 : 360;
         m_ui.lblBeeld3[j] = makeLabel(this, nameLefts[0][j], 1680 + alternating, NameLabel::Width, NameLabel::Height,
-                                 NameRed, NameLabel::Points,
-                                 Qt::AlignHCenter, QStringLiteral("tandenborstel"));
+                                      NameRed, NameLabel::Points, Qt::AlignHCenter, QStringLiteral("tandenborstel"));
         m_ui.imgBeeld3[j] = makeImage(this, true, column, 2520, 1785, 1785);
         m_ui.imgBeeld2[j] = makeImage(this, true, column, 4440, 1785, 1785);
         m_ui.shpPunt[j] = new Shape(this, Shape::Circle, Red, column + 600, 5040, 615, 615);
         m_ui.lblBeeld2[j] = makeLabel(this, nameLefts[1][j], 6360 + alternating, NameLabel::Width, NameLabel::Height,
-                                 NameRed, NameLabel::Points,
-                                 Qt::AlignHCenter, QStringLiteral("tandenborstel"));
+                                      NameRed, NameLabel::Points, Qt::AlignHCenter, QStringLiteral("tandenborstel"));
     }
 
     // The instruction.
     m_ui.Label1 = makeLabel(this, 3000, 240, 8460, 360, InstructionBlue, 15.75, Qt::AlignHCenter,
-                       QStringLiteral("Sleep de beeldjes uit het GELE vak "));
+                            QStringLiteral("Sleep de beeldjes uit het GELE vak "));
     m_ui.Label2 = makeLabel(this, 3120, 600, 8460, 480, InstructionBlue, 15.75, Qt::AlignHCenter,
-                       QStringLiteral("naar het RODE bolletje onder het beeldje dat erbij past."));
+                            QStringLiteral("naar het RODE bolletje onder het beeldje dat erbij past."));
 
     // The end of an exercise.
     m_ui.lblTotaal = makeLabel(this, 6000, 7560, 2415, 615, InstructionBlue, 26.25, Qt::AlignLeft,
-                          QStringLiteral("goed zo !"));
+                               QStringLiteral("goed zo !"));
     m_ui.imgGoed = makeImage(this, true, 5280, 7440, 600, 600);
     m_ui.imgGoed->hide();
     m_ui.cmdOpnieuw = new CommandButton(this, QStringLiteral("Nog eens ?"), Green);
@@ -136,16 +134,18 @@ void frmPlonkies::createLayout()
     // The toolbar.
     m_ui.shp1 = new Shape(this, Shape::Rectangle, PaleYellow, 360, 7440, 4455, 855);
     m_ui.imgInfo = makeIcon(this, 480, QStringLiteral("\\Beeld\\knop-info.svg"), QStringLiteral("Over ZOMTEK"));
-    m_ui.imgMuziek = makeIcon(this, 1200, QStringLiteral("\\Beeld\\knop-muziek.svg"), QStringLiteral("MUZIEK : aan / uit"));
+    m_ui.imgMuziek = makeIcon(this, 1200, QStringLiteral("\\Beeld\\knop-muziek.svg"),
+                              QStringLiteral("MUZIEK : aan / uit"));
     m_ui.imgMuziek2 = makeIcon(this, 1920, QStringLiteral("\\Beeld\\knop-muziekkeuze.svg"),
-                          QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
+                               QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
     m_ui.imgHelp = makeIcon(this, 2640, QStringLiteral("\\Beeld\\knop-help.svg"), QStringLiteral("HELP : Uitleg"));
-    m_ui.imgInstellen = makeIcon(this, 3360, QStringLiteral("\\Beeld\\knop-instellen.svg"), QStringLiteral("INSTELLINGEN"));
+    m_ui.imgInstellen = makeIcon(this, 3360, QStringLiteral("\\Beeld\\knop-instellen.svg"),
+                                 QStringLiteral("INSTELLINGEN"));
     m_ui.imgSluiten = makeIcon(this, 4080, QStringLiteral("\\Beeld\\knop-sluiten.svg"), QStringLiteral("AFSLUITEN"));
 
     // The settings panels.
     m_ui.fraInstellen = makeFrame(this, 1440, 5400, 3375, 1935, InstructionBlue, layoutFont("Arial", 14.25),
-                             QStringLiteral("hoe wil je de beeldjes ? "));
+                                  QStringLiteral("hoe wil je de beeldjes ? "));
     m_ui.optNiveau1 = makeOptionButton(m_ui.fraInstellen, QStringLiteral("gemakkelijk"), PaleYellow, Red);
     placeWidget(m_ui.optNiveau1, 240, 360, 2415, 495);
     m_ui.optNiveau2 = makeOptionButton(m_ui.fraInstellen, QStringLiteral("moeilijker"), PaleYellow, Red);
@@ -158,7 +158,7 @@ void frmPlonkies::createLayout()
     m_ui.cmdInstellen->setFont(layoutFont("Arial", 15.75));
 
     m_ui.fraInstellen2 = makeFrame(this, 1440, 4560, 3375, 855, InstructionBlue, layoutFont("Arial", 14.25),
-                              QStringLiteral("geluiden ?"));
+                                   QStringLiteral("geluiden ?"));
     m_ui.chkGeluid = makeCheckBox(m_ui.fraInstellen2, QStringLiteral("aan / uit"), PaleYellow, Red);
     placeWidget(m_ui.chkGeluid, 240, 480, 2535, 255);
     m_ui.chkGeluid->setFont(layoutFont("Arial", 15.75, true));
@@ -166,7 +166,7 @@ void frmPlonkies::createLayout()
 
     // The music panel; its options' Tags do not follow their order.
     m_ui.fraMuziek = makeFrame(this, 1080, 3840, 2295, 3495, QColor(0x00, 0x00, 0x80), layoutFont("Arial", 12, true),
-                          QStringLiteral(" Kies de muziek :"));
+                               QStringLiteral(" Kies de muziek :"));
     const char *tunes[7] = {"even dansen ?", "Iers deuntje 1", "kleine symfonie", "Iers deuntje 2",
                             "piano-muziek",  "Iers deuntje 3", "regendansje"};
     const char *tags[7] = {"5", "1", "2", "7", "4", "3", "6"};
@@ -206,9 +206,10 @@ void frmPlonkies::createLayout()
         frontToBack << m_ui.lblBeeld2[j];
     for (int j = 3; j >= 0; --j)
         frontToBack << m_ui.lblBeeld3[j];
-    frontToBack << m_ui.imgMuziek << m_ui.imgInstellen << m_ui.imgHelp << m_ui.imgSluiten << m_ui.imgMuziek2 << m_ui.imgInfo
-                << m_ui.Label1 << m_ui.imgBeeld3[3] << m_ui.imgBeeld3[2] << m_ui.imgBeeld3[1] << m_ui.Shape2 << m_ui.imgDrag
-                << m_ui.Shape1 << m_ui.imgBeeld3[0] << m_ui.Line2 << m_ui.Line1 << m_ui.lblTotaal;
+    frontToBack << m_ui.imgMuziek << m_ui.imgInstellen << m_ui.imgHelp << m_ui.imgSluiten << m_ui.imgMuziek2
+                << m_ui.imgInfo << m_ui.Label1 << m_ui.imgBeeld3[3] << m_ui.imgBeeld3[2] << m_ui.imgBeeld3[1]
+                << m_ui.Shape2 << m_ui.imgDrag << m_ui.Shape1 << m_ui.imgBeeld3[0] << m_ui.Line2 << m_ui.Line1
+                << m_ui.lblTotaal;
     for (int j = 3; j >= 0; --j)
         frontToBack << m_ui.imgBeeld2[j];
     frontToBack << m_ui.imgGoed << m_ui.shp1 << m_ui.Label2;

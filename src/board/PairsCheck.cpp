@@ -80,13 +80,13 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     if (!QFileInfo::exists(path)) {
         add(line, field,
             QStringLiteral("beeldje \"%1\" niet gevonden; gezocht: %2%3")
-                .arg(literal, Directories::pictureCandidates(m_pairsFile, literal).join(QStringLiteral(", ")),
-                     hint),
+                .arg(literal, Directories::pictureCandidates(m_pairsFile, literal).join(QStringLiteral(", ")), hint),
             level);
         return;
     }
     if (Picture::load(path, &reason).isNull())
-        add(line, field, QStringLiteral("beeldje \"%1\" is niet te gebruiken: %2: %3").arg(literal, path, reason), level);
+        add(line, field, QStringLiteral("beeldje \"%1\" is niet te gebruiken: %2: %3").arg(literal, path, reason),
+            level);
 }
 
 void PairsCheck::checkName(int line, int field, const QString &name, int level)

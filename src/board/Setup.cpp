@@ -100,7 +100,8 @@ bool frmPlonkies::readPairsFile()
     m_paren.setLevel(playOn.level);
     if (playOn.message == PlayOn::Message::OtherLevel) {
         (playOn.level == 1 ? m_ui.optNiveau1 : m_ui.optNiveau2)->setChecked(true);
-        tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder op %1.").arg(spel::PairsFile::levelName(playOn.level)));
+        tellOnce(error
+                 + QStringLiteral("\n\nPlonkies speelt verder op %1.").arg(spel::PairsFile::levelName(playOn.level)));
     } else if (playOn.message == PlayOn::Message::SameLevel) {
         tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder met de paren van daarvoor."));
     }
@@ -170,8 +171,9 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
     }
     // Broken during play: the last good reading of this picture, if any.
     *picture = m_goodPictures.value(path);
-    tellOnce(message + (picture->isNull() ? QStringLiteral("\n\nPlonkies speelt verder zonder deze afbeelding.")
-                                          : QStringLiteral("\n\nPlonkies speelt verder met de vorige afbeelding.")));
+    tellOnce(message
+             + (picture->isNull() ? QStringLiteral("\n\nPlonkies speelt verder zonder deze afbeelding.")
+                                  : QStringLiteral("\n\nPlonkies speelt verder met de vorige afbeelding.")));
     return true;
 }
 

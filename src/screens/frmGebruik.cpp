@@ -137,8 +137,8 @@ void frmGebruik::loadAgreement()
     QByteArray bytes;
     QString error;
     if (!readDataFile(path, limits::TextFile, &bytes, &error)) {
-        Text2->setPlainText(QStringLiteral("De gebruiksovereenkomst kan niet worden gelezen (%1: %2).")
-                                .arg(path, error));
+        Text2->setPlainText(
+            QStringLiteral("De gebruiksovereenkomst kan niet worden gelezen (%1: %2).").arg(path, error));
         return;
     }
     Text2->setPlainText(decodeTextLines(bytes).join(QLatin1Char('\n')));

@@ -20,15 +20,15 @@
 using namespace toolkit;
 
 const QString frmIntro::NaamTitel = QStringLiteral("JE NAAM IS ...");
-const QString frmIntro::NaamVraag = QStringLiteral(
-    "Vul even je naam in. (maximum 15 tekens a.u.b.)\r\n\r\n"
-    "Gebruik in dit scherm even de knop 'HELP'\r\n"
-    "voor iets meer uitleg bij dit programma.");
+const QString frmIntro::NaamVraag = QStringLiteral("Vul even je naam in. (maximum 15 tekens a.u.b.)\r\n\r\n"
+                                                   "Gebruik in dit scherm even de knop 'HELP'\r\n"
+                                                   "voor iets meer uitleg bij dit programma.");
 
 namespace {
 QIcon programIcon()
 {
-    const Picture picture = loadRequiredPicture(Directories::programPath(QStringLiteral("\\Beeld\\plonkies-icoon.svg")));
+    const Picture picture = loadRequiredPicture(
+        Directories::programPath(QStringLiteral("\\Beeld\\plonkies-icoon.svg")));
     QIcon icon;
     for (int size : {16, 32, 64})
         icon.addPixmap(picture.pixmap(QSize(size, size), 1.0));
@@ -52,11 +52,9 @@ frmIntro::frmIntro(Programma &programma, int startUpDelayMs)
     imgZomtek->place(120, 240, 3255, 2175);
     imgZomtek->setPicture(loadRequiredPicture(Directories::programPath(QStringLiteral("\\Beeld\\zomtek.svg"))));
 
-    Label1 = makeLabel(FrameIntro, 3600, 240, 2910, 765, Red, 32.25, Qt::AlignHCenter,
-                       QStringLiteral("Plonkies"));
+    Label1 = makeLabel(FrameIntro, 3600, 240, 2910, 765, Red, 32.25, Qt::AlignHCenter, QStringLiteral("Plonkies"));
     Label1->setAutoSize(true);
-    lblVersion = makeLabel(FrameIntro, 4440, 2160, 1125, 285, Blue, 12, Qt::AlignHCenter,
-                           QStringLiteral("Versie 1.0"));
+    lblVersion = makeLabel(FrameIntro, 4440, 2160, 1125, 285, Blue, 12, Qt::AlignHCenter, QStringLiteral("Versie 1.0"));
     lblVersion->setAutoSize(true);
     lblIntro2 = makeLabel(FrameIntro, 1200, 3000, 4455, 255, Blue, 9.75, Qt::AlignLeft,
                           QStringLiteral(" DEZE SOFTWARE IS \"FREEWARE\" (GRATIS)."));

@@ -41,8 +41,7 @@ void CommandButton::paintEvent(QPaintEvent *)
 
 namespace {
 template<typename Button>
-Button *makeColouredButton(QWidget *parent, const QString &caption, const QColor &background,
-                           const QColor &text)
+Button *makeColouredButton(QWidget *parent, const QString &caption, const QColor &background, const QColor &text)
 {
     auto *button = new Button(caption, parent);
     QPalette palette = button->palette();
@@ -57,8 +56,7 @@ Button *makeColouredButton(QWidget *parent, const QString &caption, const QColor
 }
 } // namespace
 
-QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QColor &background,
-                               const QColor &text)
+QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QColor &background, const QColor &text)
 {
     return makeColouredButton<QRadioButton>(parent, caption, background, text);
 }
@@ -104,8 +102,7 @@ void keepCaptionWhole(QRadioButton *button)
     button->setStyle(style);
 }
 
-QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background,
-                        const QColor &text)
+QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background, const QColor &text)
 {
     return makeColouredButton<QCheckBox>(parent, caption, background, text);
 }

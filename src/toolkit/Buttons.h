@@ -22,12 +22,10 @@ private:
 };
 
 // Option buttons with the same parent form one group: one of them is selected.
-QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QColor &background,
-                               const QColor &text);
+QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QColor &background, const QColor &text);
 // When the caption is cut off at the control's size, narrows the gap between
 // the indicator and the caption just enough (never the text or the control).
 void keepCaptionWhole(QRadioButton *button);
-QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background,
-                        const QColor &text);
+QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background, const QColor &text);
 
 } // namespace toolkit

@@ -53,8 +53,7 @@ void Control::setPointer(const Picture &cursorPicture, QPoint hotSpot)
         return;
     }
     const qreal dpr = devicePixelRatioF();
-    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(),
-                      hotSpot.y()));
+    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(), hotSpot.y()));
 }
 
 void Control::mousePressEvent(QMouseEvent *event)

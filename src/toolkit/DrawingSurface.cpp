@@ -121,8 +121,7 @@ void DrawingSurface::drawTextPart(double left, double top, const QString &text, 
     painter.drawText(QPointF(x, y + m_ascent), text.mid(part.start, part.length));
 }
 
-void DrawingSurface::copyBlock(int dx, int dy, int width, int height, const DrawingSurface &source,
-                               int sx, int sy)
+void DrawingSurface::copyBlock(int dx, int dy, int width, int height, const DrawingSurface &source, int sx, int sy)
 {
     const QRect from = QRect(sx, sy, width, height) & source.m_image.rect();
     if (from.isEmpty())

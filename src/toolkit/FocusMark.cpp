@@ -1,11 +1,11 @@
 #include "toolkit/FocusMark.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QToolTip>
+#include <algorithm>
 
 namespace toolkit {
 

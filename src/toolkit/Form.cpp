@@ -105,8 +105,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     // Once the owner is on the screen again, the window manager manages it,
     // and only then can the windows it owns be given back to it.
-    if (watched == windowHandle() && event->type() == QEvent::Expose && m_renewOwned
-        && windowHandle()->isExposed()) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && m_renewOwned && windowHandle()->isExposed()) {
         m_renewOwned = false;
         renewOwnedWindows();
     }

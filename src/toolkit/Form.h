@@ -1,9 +1,9 @@
 #pragma once
-#include <QWidget>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QWidget>
 
 class QScreen;
 

@@ -76,8 +76,8 @@ void Label::paintEvent(QPaintEvent *)
     painter.drawText(rect(), flags, m_caption);
 }
 
-Label *makeLabel(QWidget *parent, double left, double top, double width, double height,
-                 const QColor &color, double points, Qt::Alignment alignment, const QString &caption)
+Label *makeLabel(QWidget *parent, double left, double top, double width, double height, const QColor &color,
+                 double points, Qt::Alignment alignment, const QString &caption)
 {
     auto *label = new Label(parent);
     label->place(left, top, width, height);

@@ -34,7 +34,7 @@ private:
 };
 
 // A bold "Arial" label at its place, in its colour and size, with its caption.
-Label *makeLabel(QWidget *parent, double left, double top, double width, double height,
-                 const QColor &color, double points, Qt::Alignment alignment, const QString &caption);
+Label *makeLabel(QWidget *parent, double left, double top, double width, double height, const QColor &color,
+                 double points, Qt::Alignment alignment, const QString &caption);
 
 } // namespace toolkit

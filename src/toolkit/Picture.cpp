@@ -40,7 +40,7 @@ QHash<QString, CacheEntry> &cache()
 bool isSvg(const QString &path)
 {
     return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
-        || path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
+           || path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
 }
 
 // An embedded picture must be a bitmap: an SVG inside could refer out again.
@@ -173,8 +173,7 @@ QPixmap Picture::pixmap(QSize logicalSize, qreal devicePixelRatio) const
         painter.end();
         result = QPixmap::fromImage(std::move(image));
     } else {
-        result = QPixmap::fromImage(m_data->bitmap.scaled(deviceSize, Qt::IgnoreAspectRatio,
-                                                          Qt::SmoothTransformation));
+        result = QPixmap::fromImage(m_data->bitmap.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     result.setDevicePixelRatio(devicePixelRatio);
     m_data->rendered.prepend(result);

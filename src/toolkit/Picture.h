@@ -29,7 +29,10 @@ public:
     struct Data;
 
 private:
-    explicit Picture(std::shared_ptr<Data> data) : m_data(std::move(data)) {}
+    explicit Picture(std::shared_ptr<Data> data)
+        : m_data(std::move(data))
+    {
+    }
     std::shared_ptr<Data> m_data;
 };
 

@@ -18,8 +18,8 @@ void PushButton::paintEvent(QPaintEvent *)
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
     const int shift = isDown() ? 1 : 0;
     const QRect textBox = rect().adjusted(4 + shift, 2 + shift, -4 + shift, -2 + shift);
-    painter.drawItemText(textBox, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
-                         isEnabled(), text(), QPalette::ButtonText);
+    painter.drawItemText(textBox, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(), isEnabled(),
+                         text(), QPalette::ButtonText);
 }
 
 } // namespace toolkit

@@ -36,7 +36,9 @@ bool readDataFile(const QString &path, qint64 limit, QByteArray *bytes, QString 
         return false;
     }
     // A device is refused before it is opened: opening some has side effects.
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (error)
             *error = QStringLiteral("het is geen gewoon bestand");
@@ -96,7 +98,9 @@ bool isOrdinaryFile(const QString &path)
     const int fd = openNoWait(path, &ignored);
     if (fd < 0)
         return false;
-    struct stat st {};
+    struct stat st
+    {
+    };
     const bool ordinary = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     ::close(fd);
     return ordinary;

@@ -51,8 +51,10 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     const QString music = file.value(MusicKey).toString();
     const QString tune = file.value(TuneKey).toString();
     const auto isSwitch = [](const QString &v) { return v == QLatin1String("true") || v == QLatin1String("false"); };
-    const bool tuneOk = tune.isEmpty() || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
-    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music) || !tuneOk) {
+    const bool tuneOk = tune.isEmpty()
+                        || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
+    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music)
+        || !tuneOk) {
         *why = QStringLiteral("a value out of range");
         return false;
     }

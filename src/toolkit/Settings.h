@@ -7,10 +7,10 @@ namespace toolkit {
 // the child (no name) is kept: the about page's agreement promises that.
 struct StoredSettings
 {
-    int level = 1;      // 1 "gemakkelijk", 2 "moeilijker"
-    bool sound = true;  // the effects and the voice
-    bool music = true;  // the background music
-    QString tune;       // the tag of the chosen tune, "1" to "7"; empty: none chosen
+    int level = 1;     // 1 "gemakkelijk", 2 "moeilijker"
+    bool sound = true; // the effects and the voice
+    bool music = true; // the background music
+    QString tune;      // the tag of the chosen tune, "1" to "7"; empty: none chosen
     bool operator==(const StoredSettings &other) const;
 };
 

@@ -9,8 +9,7 @@ namespace {
 const QColor WindowTextColor(0x00, 0x00, 0x00);
 }
 
-Shape::Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top,
-             double width, double height)
+Shape::Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top, double width, double height)
     : QWidget(parent)
     , m_kind(kind)
     , m_fill(fill)
@@ -33,8 +32,7 @@ void Shape::paintEvent(QPaintEvent *)
     }
 }
 
-Line::Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1,
-           double x2, double y2)
+Line::Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1, double x2, double y2)
     : QWidget(parent)
     , m_color(color)
 {

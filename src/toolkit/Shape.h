@@ -10,8 +10,7 @@ class Shape : public QWidget
     Q_OBJECT
 public:
     enum Kind { Rectangle, Circle };
-    Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top,
-          double width, double height);
+    Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top, double width, double height);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -27,8 +26,7 @@ class Line : public QWidget
 {
     Q_OBJECT
 public:
-    Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1,
-         double x2, double y2);
+    Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1, double x2, double y2);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

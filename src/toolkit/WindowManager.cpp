@@ -34,7 +34,8 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     const auto found = known.constFind(name);
     if (found != known.constEnd())
         return *found;
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name),
+                                                           nullptr);
     const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     known.insert(name, value);
@@ -44,8 +45,8 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
 QList<uint32_t> property(xcb_connection_t *c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
 {
     QList<uint32_t> values;
-    xcb_get_property_reply_t *reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 64), nullptr);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 64),
+                                                             nullptr);
     if (reply && reply->format == 32) {
         const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
         values = QList<uint32_t>(data, data + xcb_get_property_value_length(reply) / 4);
@@ -76,7 +77,8 @@ public:
         if (window && window->isWindow()) {
             // Not inside Qt's own handling of the event.
             QMetaObject::invokeMethod(
-                window, [this, window] {
+                window,
+                [this, window] {
                     if (window && callback)
                         callback(window);
                 },
