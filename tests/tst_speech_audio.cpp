@@ -30,15 +30,13 @@ namespace {
 constexpr int Loud = 500;
 
 // The stretch from the first loud frame to the last, the loudest sample, and
-// the loudness: RMS in dBFS over the samples above -50 dBFS.
+// the loudness as loudness() measures it.
 struct Heard
 {
     double seconds = 0;
     int peak = 0;
     double rmsDbfs = -999;
 };
-// -50 dBFS of a 16-bit sample.
-const double Floor = 32768.0 * std::pow(10.0, -50.0 / 20.0);
 } // namespace
 
 class SpeechAudioTest : public QObject
@@ -157,15 +155,9 @@ Heard SpeechAudioTest::heard(const QByteArray &recorded, qint64 from, qint64 to)
     qint64 first = -1;
     qint64 last = -1;
     Heard heard;
-    double energy = 0;
-    qint64 counted = 0;
     for (qint64 i = 0; i < count; ++i) {
         const int level = std::abs(int(samples[i]));
         heard.peak = std::max(heard.peak, level);
-        if (level > Floor) {
-            energy += double(level) * level;
-            ++counted;
-        }
         if (level > Loud) {
             if (first < 0)
                 first = i / channels;
@@ -174,8 +166,7 @@ Heard SpeechAudioTest::heard(const QByteArray &recorded, qint64 from, qint64 to)
     }
     if (first >= 0)
         heard.seconds = double(last - first + 1) / m_rate;
-    if (counted > 0)
-        heard.rmsDbfs = 20 * std::log10(std::sqrt(energy / counted) / 32768.0);
+    heard.rmsDbfs = loudness(recorded, from, to < 0 ? recorded.size() : to);
     return heard;
 }
 
