@@ -204,16 +204,21 @@ QRect XServer::innerGeometry(unsigned long window)
     return QRect(x, y, int(width), int(height));
 }
 
-QStringList XServer::allowedActions(unsigned long window)
+QStringList XServer::atomNames(unsigned long window, const char *property)
 {
     QStringList names;
-    for (unsigned long action : cardinals(window, "_NET_WM_ALLOWED_ACTIONS")) {
-        if (char *name = XGetAtomName(m_display, action)) {
+    for (unsigned long listed : cardinals(window, property)) {
+        if (char *name = XGetAtomName(m_display, listed)) {
             names << QString::fromLatin1(name);
             XFree(name);
         }
     }
     return names;
+}
+
+QStringList XServer::allowedActions(unsigned long window)
+{
+    return atomNames(window, "_NET_WM_ALLOWED_ACTIONS");
 }
 
 void XServer::pressCloseButton(unsigned long window)
@@ -268,14 +273,7 @@ QList<unsigned long> XServer::stacking()
 
 QStringList XServer::states(unsigned long window)
 {
-    QStringList names;
-    for (unsigned long state : cardinals(window, "_NET_WM_STATE")) {
-        if (char *name = XGetAtomName(m_display, state)) {
-            names << QString::fromLatin1(name);
-            XFree(name);
-        }
-    }
-    return names;
+    return atomNames(window, "_NET_WM_STATE");
 }
 
 bool XServer::waitForWindowManager()

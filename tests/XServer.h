@@ -62,6 +62,8 @@ public:
 private:
     unsigned long atom(const char *name);
     QList<unsigned long> cardinals(unsigned long window, const char *property);
+    // The names of the atoms a property lists.
+    QStringList atomNames(unsigned long window, const char *property);
 
     Display *m_display = nullptr;
     QByteArray m_name;

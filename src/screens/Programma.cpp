@@ -11,7 +11,6 @@
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
 
-#include <QCheckBox>
 
 Programma::Programma() = default;
 Programma::~Programma()
@@ -101,7 +100,7 @@ void Programma::closingSequence()
 {
     if (m_einde)
         return;
-    const bool soundOn = m_hoofdvenster ? m_hoofdvenster->ui().chkGeluid->isChecked() : storedSettings().sound;
+    const bool soundOn = m_hoofdvenster ? m_hoofdvenster->settings().sound : storedSettings().sound;
     m_einde = std::make_unique<frmEinde>(Naam);
     m_einde->showScreen();
     if (soundOn)

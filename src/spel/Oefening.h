@@ -61,7 +61,6 @@ public:
     const QString &txtKeuze2() const { return m_txtKeuze2; }
     const QString &txtBeeld1(int j) const { return m_txtBeeld1.at(j); }
     const QString &txtTotaal() const { return m_txtTotaal; }
-    bool filled(int j) const { return m_txtBeeld1.at(j) == QLatin1String("1"); }
     bool complete() const { return m_txtTotaal.toDouble() == 4; }
 
 private:
