@@ -75,6 +75,11 @@ void tst_install::installedFiles_data()
     QTest::newRow("a card") << "share/plonkies/Beeld/koe.svg";
     QTest::newRow("an effect") << "share/plonkies/Geluid/blip.wav";
     QTest::newRow("a tune") << "share/plonkies/Geluid/ballet.mid";
+    QTest::newRow("picture library index") << "share/plonkies/Bibliotheek/bibliotheek.txt";
+    QTest::newRow("a library picture") << "share/plonkies/Bibliotheek/olifant.svg";
+    QTest::newRow("a theme's pairs file") << "share/plonkies/Themas/boerderij/Data/plonkies.txt";
+    QTest::newRow("a theme's picture") << "share/plonkies/Themas/boerderij/Beeld/koe.svg";
+    QTest::newRow("a theme's name") << "share/plonkies/Themas/boerderij/thema.txt";
     QTest::newRow("launcher") << "share/applications/" + AppId + ".desktop";
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml";
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + AppId + ".svg";

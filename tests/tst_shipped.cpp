@@ -1,12 +1,14 @@
-// The data the game ships with: the pairs file, the pictures and names it
-// gives at both levels, and the sound effects.
+// The data the game ships with: the pairs file and every theme's, the
+// pictures and names they give at both levels, and the sound effects.
 #include "board/frmPlonkies.h"
+#include "spel/Bibliotheek.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Fonts.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/Picture.h"
+#include "toolkit/SafeFile.h"
 #include "toolkit/TextFile.h"
 
 #include <QCryptographicHash>
@@ -21,21 +23,51 @@ namespace {
 
 const int LinesUsed = 15;
 
-QStringList shippedLines()
+// A set of pairs the game ships: the folder that holds its Data/plonkies.txt
+// and its pictures, as a teacher's own folder does.
+struct PairsSet
+{
+    QString name;
+    QString folder;
+};
+
+// Today's pairs, then each theme under Themas/.
+QList<PairsSet> shippedSets()
+{
+    QList<PairsSet> sets{{QStringLiteral("plonkies"), toolkit::Directories::programDirectory()}};
+    const QDir themes(toolkit::Directories::programPath(QStringLiteral("\\Themas")));
+    for (const QString &id : themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        sets << PairsSet{QStringLiteral("thema ") + id, themes.filePath(id)};
+    return sets;
+}
+
+QString pairsFile(const QString &folder)
+{
+    return folder + QStringLiteral("/Data/plonkies.txt");
+}
+
+// A picture field looked up in the set's own folder only: a theme must not
+// lean on the game's pictures.
+QString picturePath(const QString &folder, const QString &field)
+{
+    return QString(folder + field).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QStringList linesOf(const QString &folder)
 {
     QStringList lines;
     QString error;
-    if (!toolkit::readTextLines(toolkit::Directories::programPath("\\Data\\plonkies.txt"), &lines, &error))
+    if (!toolkit::readTextLines(pairsFile(folder), &lines, &error))
         qWarning("pairs file: %s", qPrintable(error));
     return lines;
 }
 
 // Fields of the lines used, as "line, level, member" -> field; fields 0-3
 // are pictures, 4-7 names, A and B at level 1, then at level 2.
-QList<QPair<QString, QString>> shippedFields(bool pictures)
+QList<QPair<QString, QString>> shippedFields(const QString &folder, bool pictures)
 {
     QList<QPair<QString, QString>> fields;
-    const QStringList lines = shippedLines();
+    const QStringList lines = linesOf(folder);
     for (int i = 0; i < qMin<int>(LinesUsed, lines.size()); ++i) {
         const QStringList f = lines[i].split('|');
         for (int index = 0; index < 4 && (pictures ? index : index + 4) < f.size(); ++index) {
@@ -47,44 +79,133 @@ QList<QPair<QString, QString>> shippedFields(bool pictures)
     return fields;
 }
 
+// One row per shipped set, with its folder.
+void addSetRows()
+{
+    QTest::addColumn<QString>("folder");
+    for (const PairsSet &set : shippedSets())
+        QTest::newRow(qPrintable(set.name)) << set.folder;
+}
+
+// The game started in a set's folder deals from its pairs file, as it does
+// from a teacher's; the working directory is put back after the test.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const QString &folder)
+        : m_before(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
+    ~WorkingDirectory() { QDir::setCurrent(m_before); }
+
+private:
+    QString m_before;
+};
+
+QList<spel::LibraryPicture> shippedLibrary()
+{
+    QByteArray bytes;
+    QString error;
+    QList<spel::LibraryPicture> pictures;
+    if (!toolkit::readDataFile(toolkit::Directories::programPath(QStringLiteral("\\Bibliotheek\\bibliotheek.txt")),
+                               toolkit::limits::TextFile, &bytes, &error)
+        || !spel::parseLibraryIndex(bytes, &pictures, &error))
+        qWarning("picture library: %s", qPrintable(error));
+    return pictures;
+}
+
 } // namespace
 
 class ShippedTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void everyThemeIsThere();
+    void pairsFileShape_data();
     void pairsFileShape();
+    void themeInfo_data();
+    void themeInfo();
     void picturesLoadAndShow_data();
     void picturesLoadAndShow();
     void namesFitTheirLabels_data();
     void namesFitTheirLabels();
+    void picturesAreDistinct_data();
     void picturesAreDistinct();
+    void roundsShowEachThingOnce_data();
+    void roundsShowEachThingOnce();
+    void everyDrawSetsUp_data();
     void everyDrawSetsUp();
+    void namesInOneRowStayApart_data();
     void namesInOneRowStayApart();
+    void libraryIndex();
+    void libraryPictures_data();
+    void libraryPictures();
     void soundsLoad_data();
     void soundsLoad();
 };
 
+void ShippedTest::everyThemeIsThere()
+{
+    QStringList themes;
+    for (const PairsSet &set : shippedSets())
+        themes << set.name;
+    // Today's pairs and at least five themes beside them.
+    QVERIFY2(themes.size() >= 6, qPrintable(themes.join(", ")));
+}
+
+void ShippedTest::pairsFileShape_data()
+{
+    addSetRows();
+}
+
 void ShippedTest::pairsFileShape()
 {
-    const QStringList lines = shippedLines();
+    QFETCH(QString, folder);
+    const QStringList lines = linesOf(folder);
     QVERIFY2(lines.size() >= LinesUsed, qPrintable(QString::number(lines.size())));
     for (int i = 0; i < LinesUsed; ++i)
         QVERIFY2(lines[i].split('|').size() == 8, qPrintable(QString("line %1: %2").arg(i + 1).arg(lines[i])));
 }
 
+// A theme's thema.txt: its name and the picture that stands for it, a
+// picture of its own folder.
+void ShippedTest::themeInfo_data()
+{
+    QTest::addColumn<QString>("folder");
+    for (const PairsSet &set : shippedSets()) {
+        if (set.folder != toolkit::Directories::programDirectory())
+            QTest::newRow(qPrintable(set.name)) << set.folder;
+    }
+}
+
+void ShippedTest::themeInfo()
+{
+    QFETCH(QString, folder);
+    QByteArray bytes;
+    QString error;
+    QVERIFY2(toolkit::readDataFile(folder + "/thema.txt", toolkit::limits::TextFile, &bytes, &error),
+             qPrintable(error));
+    spel::ThemeInfo info;
+    QVERIFY2(spel::parseThemeInfo(bytes, &info, &error), qPrintable(error));
+    QString reason;
+    QVERIFY2(!toolkit::Picture::load(picturePath(folder, info.picture), &reason).isNull(), qPrintable(reason));
+}
+
 void ShippedTest::picturesLoadAndShow_data()
 {
-    QTest::addColumn<QString>("field");
-    for (const auto &f : shippedFields(true))
-        QTest::newRow(qPrintable(f.first + ": " + f.second)) << f.second;
+    QTest::addColumn<QString>("path");
+    for (const PairsSet &set : shippedSets()) {
+        for (const auto &f : shippedFields(set.folder, true))
+            QTest::newRow(qPrintable(set.name + ", " + f.first + ": " + f.second)) << picturePath(set.folder, f.second);
+    }
 }
 
 void ShippedTest::picturesLoadAndShow()
 {
-    QFETCH(QString, field);
+    QFETCH(QString, path);
     QString reason;
-    const toolkit::Picture picture = toolkit::Picture::load(toolkit::Directories::programPath(field), &reason);
+    const toolkit::Picture picture = toolkit::Picture::load(path, &reason);
     QVERIFY2(!picture.isNull(), qPrintable(reason));
     // Drawn at the size of a card.
     const QImage image = picture.pixmap(QSize(119, 119), 1.0).toImage();
@@ -99,8 +220,10 @@ void ShippedTest::picturesLoadAndShow()
 void ShippedTest::namesFitTheirLabels_data()
 {
     QTest::addColumn<QString>("name");
-    for (const auto &f : shippedFields(false))
-        QTest::newRow(qPrintable(f.first + ": " + f.second)) << f.second;
+    for (const PairsSet &set : shippedSets()) {
+        for (const auto &f : shippedFields(set.folder, false))
+            QTest::newRow(qPrintable(set.name + ", " + f.first + ": " + f.second)) << f.second;
+    }
 }
 
 void ShippedTest::namesFitTheirLabels()
@@ -111,14 +234,20 @@ void ShippedTest::namesFitTheirLabels()
     QVERIFY2(metrics.horizontalAdvance(name) <= 148, qPrintable(QString::number(metrics.horizontalAdvance(name))));
 }
 
+void ShippedTest::picturesAreDistinct_data()
+{
+    addSetRows();
+}
+
 void ShippedTest::picturesAreDistinct()
 {
+    QFETCH(QString, folder);
     // The same file may serve both levels; two files with one picture would
     // show the child two identical cards.
     QMap<QByteArray, QString> byContent;
     QSet<QString> seen;
-    for (const auto &f : shippedFields(true)) {
-        const QString path = toolkit::Directories::programPath(f.second);
+    for (const auto &f : shippedFields(folder, true)) {
+        const QString path = picturePath(folder, f.second);
         if (seen.contains(path))
             continue;
         seen.insert(path);
@@ -131,8 +260,49 @@ void ShippedTest::picturesAreDistinct()
     QVERIFY(seen.size() > 1);
 }
 
+void ShippedTest::roundsShowEachThingOnce_data()
+{
+    addSetRows();
+}
+
+// The lines that can meet on one board (r, r+3, ..., r+12) show no picture
+// and no name twice at either level: two equal cards, or one card with two
+// equal partners, would leave the child guessing.
+void ShippedTest::roundsShowEachThingOnce()
+{
+    QFETCH(QString, folder);
+    const QStringList lines = linesOf(folder);
+    QVERIFY(lines.size() >= LinesUsed);
+    QStringList twice;
+    for (int level = 1; level <= 2; ++level) {
+        for (int r = 0; r < 3; ++r) {
+            QSet<QString> pictures, names;
+            for (int i = r; i < LinesUsed; i += 3) {
+                const QStringList f = lines[i].split('|');
+                for (int member = 0; member < 2; ++member) {
+                    const QString picture = f.value((level - 1) * 2 + member);
+                    const QString name = f.value(4 + (level - 1) * 2 + member);
+                    if (pictures.contains(picture) || names.contains(name))
+                        twice << QString("level %1, line %2: %3 %4").arg(level).arg(i + 1).arg(picture, name);
+                    pictures.insert(picture);
+                    names.insert(name);
+                }
+            }
+        }
+    }
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join('\n')));
+}
+
+void ShippedTest::everyDrawSetsUp_data()
+{
+    addSetRows();
+}
+
 void ShippedTest::everyDrawSetsUp()
 {
+    QFETCH(QString, folder);
+    const WorkingDirectory here(folder);
+    const QString ownPictures = QFileInfo(folder + "/Beeld").canonicalFilePath();
     QStringList messages;
     toolkit::setFatalHandler([&messages](const QString &message) { messages << message; });
     toolkit::setProblemHandler([&messages](const QString &message) { messages << message; });
@@ -152,8 +322,12 @@ void ShippedTest::everyDrawSetsUp()
                 w.Form_Load();
                 QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
                 for (int k = 0; k < 4; ++k) {
-                    QVERIFY(!w.ui().imgBeeld1[k]->picture().isNull());
-                    QVERIFY(!w.ui().imgBeeld3[k]->picture().isNull());
+                    for (const auto *image : {w.ui().imgBeeld1[k], w.ui().imgBeeld3[k]}) {
+                        QVERIFY(!image->picture().isNull());
+                        // From the set's own folder, not the game's pictures.
+                        QVERIFY2(QFileInfo(image->picture().path()).canonicalFilePath().startsWith(ownPictures + '/'),
+                                 qPrintable(image->picture().path()));
+                    }
                 }
             }
         }
@@ -163,8 +337,15 @@ void ShippedTest::everyDrawSetsUp()
 // Neighbouring name labels overlap (148 px wide, 128 px apart), so two long
 // names in one row can run together although each fits its own label: at
 // least a space must stay between the texts, in every draw.
+void ShippedTest::namesInOneRowStayApart_data()
+{
+    addSetRows();
+}
+
 void ShippedTest::namesInOneRowStayApart()
 {
+    QFETCH(QString, folder);
+    const WorkingDirectory here(folder);
     QStringList messages;
     toolkit::setFatalHandler([&messages](const QString &message) { messages << message; });
     toolkit::setProblemHandler([&messages](const QString &message) { messages << message; });
@@ -208,6 +389,41 @@ void ShippedTest::namesInOneRowStayApart()
     }
     touching.removeDuplicates();
     QVERIFY2(touching.isEmpty(), qPrintable(touching.join('\n')));
+}
+
+void ShippedTest::libraryIndex()
+{
+    const QList<spel::LibraryPicture> pictures = shippedLibrary();
+    QVERIFY2(pictures.size() >= 300, qPrintable(QString::number(pictures.size())));
+    QSet<QString> files, names;
+    for (const auto &p : pictures) {
+        QVERIFY2(!files.contains(p.file), qPrintable(p.file));
+        QVERIFY2(!names.contains(p.name), qPrintable(p.name));
+        files.insert(p.file);
+        names.insert(p.name);
+        QVERIFY2(!p.searchWords.isEmpty(), qPrintable(p.name));
+    }
+}
+
+// Every library picture loads, and its name fits a card's label, so any of
+// them can go into a pairs file.
+void ShippedTest::libraryPictures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    for (const auto &p : shippedLibrary())
+        QTest::newRow(qPrintable(p.fullName)) << p.file << p.name;
+}
+
+void ShippedTest::libraryPictures()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QString reason;
+    QVERIFY2(!toolkit::Picture::load(toolkit::Directories::programPath("\\Bibliotheek\\" + file), &reason).isNull(),
+             qPrintable(reason));
+    const QFontMetrics metrics(toolkit::layoutFont("Arial", 15.75, true));
+    QVERIFY2(metrics.horizontalAdvance(name) <= 148, qPrintable(QString::number(metrics.horizontalAdvance(name))));
 }
 
 void ShippedTest::soundsLoad_data()
