@@ -225,7 +225,7 @@ void SettingsTest::themeComesBackAtTheNextStart()
             writeSvg(theme + QString(field).replace('\\', '/'), "#a04000");
     }
     writeFile(theme + "/Data/plonkies.txt", lines.join('\n').toUtf8());
-    writeFile(theme + "/thema.txt", "naam=Dieren\n");
+    writeFile(theme + "/thema.txt", "naam|Dieren\n");
     {
         Run first;
         auto *chooser = first.w->ui().cboThema;

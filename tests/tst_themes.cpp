@@ -104,9 +104,9 @@ void ThemesTest::chooserListsEveryTheme()
     QFETCH(QStringList, expected);
     BoardFixture fixture;
     writeTheme(fixture.dir() + "/Themas/zonder-kaartje", "z", QByteArray());
-    writeTheme(fixture.dir() + "/Themas/boerderij", "f", "naam=De boerderij\nbeeld=\\Beeld\\fa1.svg\n");
+    writeTheme(fixture.dir() + "/Themas/boerderij", "f", "naam|De boerderij\nbeeld|\\Beeld\\fa1.svg\n");
     QDir().mkpath(fixture.dir() + "/Themas/half/Beeld"); // no pairs file: not a theme
-    writeTheme(userThemes(fixture) + "/dieren", "d", "naam=Juf Anja's dieren\r\nbeeld=\\Beeld\\da1.svg\r\n");
+    writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Juf Anja's dieren\r\nbeeld|\\Beeld\\da1.svg\r\n");
     QTemporaryDir working;
     if (ownPairs)
         writeTheme(working.path(), "e", QByteArray());
@@ -131,7 +131,7 @@ void ThemesTest::chosenThemeDealsAtTheNextExercise()
     frmPlonkies w;
     showForTest(w);
     // A theme saved while the game runs is there when the panel opens.
-    writeTheme(userThemes(fixture) + "/dieren", "d", "naam=Dieren\n");
+    writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Dieren\n");
     const QStringList before = cardFolders(w);
     const QString cardBefore = w.ui().imgBeeld1[0]->picture().path();
     choose(w, "Dieren");
@@ -157,7 +157,7 @@ void ThemesTest::chosenThemeDealsAtTheNextExercise()
 void ThemesTest::brokenThemePlaysOnFromTheLastGoodReading()
 {
     BoardFixture fixture;
-    writeTheme(userThemes(fixture) + "/kort", "k", "naam=Te kort\n", 3);
+    writeTheme(userThemes(fixture) + "/kort", "k", "naam|Te kort\n", 3);
     frmPlonkies w;
     showForTest(w);
     choose(w, "Te kort");
@@ -174,7 +174,7 @@ void ThemesTest::brokenThemePlaysOnFromTheLastGoodReading()
 void ThemesTest::voiceSaysTheThemesNames()
 {
     BoardFixture fixture;
-    writeTheme(userThemes(fixture) + "/dieren", "d", "naam=Dieren\n");
+    writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Dieren\n");
     frmPlonkies w;
     showForTest(w);
     choose(w, "Dieren");

@@ -17,7 +17,7 @@ ThemaInfo ThemaInfo::parse(const QByteArray &bytes)
     ThemaInfo info;
     const QStringList lines = decodeTextLines(bytes.left(MaxBytes));
     for (const QString &line : lines) {
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        const qsizetype equals = line.indexOf(QLatin1Char('|'));
         if (equals < 0)
             continue;
         const QString key = line.left(equals).trimmed().toLower();
@@ -32,7 +32,7 @@ ThemaInfo ThemaInfo::parse(const QByteArray &bytes)
 
 QByteArray ThemaInfo::write() const
 {
-    return QStringLiteral("naam=%1\nbeeld=%2\n").arg(naam, beeld).toUtf8();
+    return QStringLiteral("naam|%1\nbeeld|%2\n").arg(naam, beeld).toUtf8();
 }
 
 } // namespace spel

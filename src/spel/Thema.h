@@ -5,10 +5,11 @@
 namespace spel {
 
 // A theme's card, thema.txt beside its Data/ folder: what the chooser shows.
-//   naam=De boerderij
-//   beeld=\Beeld\koe.svg
-// UTF-8 (or Windows-1252, as the pairs file); other keys and blank lines are
-// skipped, so a later version may add keys.
+//   naam|De boerderij
+//   beeld|\Beeld\koe.svg
+// Split by '|' as the pairs file is, and read as it is (UTF-8, else
+// Windows-1252); other keys and blank lines are skipped, so a later version
+// may add keys.
 struct ThemaInfo
 {
     QString naam;  // empty: the chooser shows the folder's name
