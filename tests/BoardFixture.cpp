@@ -64,6 +64,8 @@ BoardFixture::BoardFixture(const QStringList &pairsLines)
     // Settings start from nothing stored, and no test's settings reach another.
     m_previousConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir()));
+    m_previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir()));
     m_previousCurrent = QDir::currentPath();
     QDir::setCurrent(dir());
     toolkit::setFatalHandler([this](const QString &message) { fatalMessages << message; });
@@ -77,6 +79,7 @@ BoardFixture::~BoardFixture()
     QDir::setCurrent(m_previousCurrent);
     toolkit::Directories::setProgramDirectory(QString());
     qputenv("XDG_CONFIG_HOME", m_previousConfig);
+    qputenv("XDG_DATA_HOME", m_previousData);
 }
 
 void BoardFixture::writePairsFile(const QByteArray &bytes)

@@ -20,6 +20,9 @@ public:
     QString dir() const { return m_dir.path(); }
     // The user's config folder while the fixture lives ($XDG_CONFIG_HOME).
     QString configDir() const { return m_dir.filePath(QStringLiteral("config")); }
+    // The user's data folder while the fixture lives ($XDG_DATA_HOME): no
+    // teacher's themes but the test's own.
+    QString dataDir() const { return m_dir.filePath(QStringLiteral("userdata")); }
     void writePairsFile(const QByteArray &bytes);
     void writePictures(const QStringList &pairsLines);
     QStringList fatalMessages;
@@ -29,6 +32,7 @@ private:
     QTemporaryDir m_dir;
     QString m_previousCurrent;
     QByteArray m_previousConfig;
+    QByteArray m_previousData;
 };
 
 // Writes the bytes to the file, replacing what was there.

@@ -6,6 +6,7 @@
 #include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
+#include "toolkit/ChoiceBox.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/MediaPlayer.h"
@@ -95,6 +96,8 @@ private slots:
     void settingsComeBackAtTheNextStart_data();
     void settingsComeBackAtTheNextStart();
     void musicLeftOffStaysOffFromTheIntro();
+    void themeComesBackAtTheNextStart();
+    void aFileFromBeforeThemesStillCounts();
     void notOurFileGivesTheDefaultsAndOneWarning_data();
     void notOurFileGivesTheDefaultsAndOneWarning();
 };
@@ -209,6 +212,55 @@ void SettingsTest::musicLeftOffStaysOffFromTheIntro()
     QCOMPARE(toolkit::Settings::load().music, true);
 }
 
+void SettingsTest::themeComesBackAtTheNextStart()
+{
+    BoardFixture fixture;
+    const QString theme = fixture.dataDir() + "/plonkies/themas/dieren";
+    QVERIFY(QDir().mkpath(theme + "/Data"));
+    QVERIFY(QDir().mkpath(theme + "/Beeld"));
+    QStringList lines = BoardFixture::standardLines();
+    lines.replaceInStrings("|a", "|hond");
+    for (const QString &line : lines) {
+        for (const QString &field : line.split('|').mid(0, 4))
+            writeSvg(theme + QString(field).replace('\\', '/'), "#a04000");
+    }
+    writeFile(theme + "/Data/plonkies.txt", lines.join('\n').toUtf8());
+    writeFile(theme + "/thema.txt", "naam|Dieren\nbeeld|\\Beeld\\da1.svg\n");
+    {
+        Run first;
+        auto *chooser = first.w->ui().cboThema;
+        QVERIFY(chooser->texts().contains("Dieren"));
+        chooser->setCurrentIndex(chooser->texts().indexOf("Dieren"));
+    }
+    Run next;
+    QCOMPARE(next.w->ui().cboThema->currentText(), QString("Dieren"));
+    // The first exercise of the next start is dealt from the theme.
+    QVERIFY2(next.w->oefening().BronNaam(0).startsWith("hond") || next.w->oefening().PartnerNaam(0).startsWith("hond"),
+             qPrintable(next.w->oefening().BronNaam(0)));
+    QVERIFY(next.w->ui().imgBeeld1[0]->picture().path().startsWith(theme));
+
+    // A theme deleted since leaves the game's own pairs chosen.
+    QVERIFY(QDir(theme).removeRecursively());
+    Run after;
+    QCOMPARE(after.w->ui().cboThema->currentIndex(), 0);
+    QVERIFY(fixture.fatalMessages.isEmpty());
+    QVERIFY(after.w->ui().imgBeeld1[0]->picture().path().startsWith(fixture.dir() + "/Beeld/"));
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+void SettingsTest::aFileFromBeforeThemesStillCounts()
+{
+    BoardFixture fixture;
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, "[General]\nlevel=2\nsound=false\nmusic=true\ntune=3\n");
+    Run run;
+    QCOMPARE(run.w->niveau(), 2);
+    QVERIFY(!run.w->ui().chkGeluid->isChecked());
+    QCOMPARE(checkedTune(*run.w), 3);
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
 void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -224,6 +276,8 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
     QTest::newRow("a key missing") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\n") << false;
     QTest::newRow("a key too many") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\ntune=\nnaam=Sanne\n")
                                     << false;
+    QTest::newRow("a theme id with a control character")
+        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\ntheme=mijn/\x01\n") << false;
     QTest::newRow("huge") << QByteArray(100000, 'x') << false;
     QTest::newRow("a folder") << QByteArray() << true;
 }
@@ -257,7 +311,9 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning()
     }
     QVERIFY(settingsWarnings.isEmpty());
     QSettings written(path, QSettings::IniFormat);
-    QCOMPARE(written.allKeys().size(), 4);
+    QStringList keys = written.allKeys();
+    keys.sort();
+    QCOMPARE(keys, QStringList({"level", "music", "sound", "theme", "tune"}));
     toolkit::StoredSettings expected;
     expected.level = 2;
     QVERIFY(toolkit::Settings::load() == expected);

@@ -2,6 +2,7 @@
 #include "board/NameLabel.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/ChoiceBox.h"
 #include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Drag.h"
@@ -144,7 +145,7 @@ void frmPlonkies::createLayout()
     m_ui.imgSluiten = makeIcon(this, 4080, QStringLiteral("\\Beeld\\knop-sluiten.svg"), QStringLiteral("AFSLUITEN"));
 
     // The settings panels.
-    m_ui.fraInstellen = makeFrame(this, 1440, 5400, 3375, 1935, InstructionBlue, layoutFont("Arial", 14.25),
+    m_ui.fraInstellen = makeFrame(this, 1440, 5400, 3375, 2835, InstructionBlue, layoutFont("Arial", 14.25),
                                   QStringLiteral("hoe wil je de beeldjes ? "));
     m_ui.optNiveau1 = makeOptionButton(m_ui.fraInstellen, QStringLiteral("gemakkelijk"), PaleYellow, Red);
     placeWidget(m_ui.optNiveau1, 240, 360, 2415, 495);
@@ -156,6 +157,12 @@ void frmPlonkies::createLayout()
     m_ui.cmdInstellen = new CommandButton(m_ui.fraInstellen, QStringLiteral("Sluiten"), Green);
     placeWidget(m_ui.cmdInstellen, 960, 1320, 1095, 495);
     m_ui.cmdInstellen->setFont(layoutFont("Arial", 15.75));
+    // The theme: which pairs the next exercise deals from.
+    m_ui.lblThema = makeLabel(m_ui.fraInstellen, 240, 1920, 2895, 300, InstructionBlue, 12, Qt::AlignLeft,
+                              QStringLiteral("thema :"));
+    m_ui.cboThema = new ChoiceBox(m_ui.fraInstellen, PaleYellow, Qt::black);
+    placeWidget(m_ui.cboThema, 240, 2220, 2895, 495);
+    m_ui.cboThema->setFont(layoutFont("Arial", 12, true));
 
     m_ui.fraInstellen2 = makeFrame(this, 1440, 4560, 3375, 855, InstructionBlue, layoutFont("Arial", 14.25),
                                    QStringLiteral("geluiden ?"));

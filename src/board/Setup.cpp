@@ -4,6 +4,7 @@
 #include "board/frmPlonkies.h"
 #include "spel/PlayOn.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/ChoiceBox.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Frame.h"
@@ -82,7 +83,7 @@ void frmPlonkies::Form_Load()
 
 bool frmPlonkies::readPairsFile()
 {
-    m_parenPath = Directories::findDataFile(QStringLiteral("\\Data\\plonkies.txt"));
+    m_parenPath = chosenTheme().pairsFile;
     const int wanted = niveau();
     spel::PairsFile fresh;
     QString error;
@@ -177,8 +178,25 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
     return true;
 }
 
+void frmPlonkies::listThemes()
+{
+    m_themes = Themes::list();
+    QList<ChoiceBox::Choice> choices;
+    for (const Theme &theme : std::as_const(m_themes))
+        choices << ChoiceBox::Choice{theme.id, theme.naam, theme.picture};
+    m_ui.cboThema->setChoices(choices);
+}
+
+Theme frmPlonkies::chosenTheme() const
+{
+    return Themes::find(m_themes, m_ui.cboThema->currentId());
+}
+
 void frmPlonkies::imgInstellen_Click()
 {
+    // A theme a teacher saved since is there when the panel opens.
+    if (!m_ui.fraInstellen->isVisible())
+        listThemes();
     m_ui.fraInstellen->show();
     m_ui.fraInstellen2->show();
 }
@@ -197,6 +215,9 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     m_ui.chkGeluid->setChecked(settings.sound);
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
+    listThemes();
+    // A theme that is gone leaves the default chosen.
+    m_ui.cboThema->setCurrentId(settings.theme);
     // The panel shows the tune chosen last time; the host plays it at O.K.
     for (int i = 0; i < 7; ++i) {
         if (!settings.tune.isEmpty() && m_ui.optMuziekTag[i] == settings.tune)
@@ -205,6 +226,7 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     // Connected after, so taking the stored values writes nothing.
     connect(m_ui.optNiveau2, &QRadioButton::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.chkGeluid, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
+    connect(m_ui.cboThema, &QComboBox::currentIndexChanged, this, &frmPlonkies::settingsChanged);
 }
 
 toolkit::StoredSettings frmPlonkies::settings() const
@@ -214,5 +236,8 @@ toolkit::StoredSettings frmPlonkies::settings() const
     settings.sound = m_ui.chkGeluid->isChecked();
     settings.music = m_musicOn;
     settings.tune = m_chosenTune;
+    // The default (the first) is kept as none, so own pairs that turn up
+    // later are taken as the default then.
+    settings.theme = m_ui.cboThema->currentIndex() > 0 ? m_ui.cboThema->currentId() : QString();
     return settings;
 }

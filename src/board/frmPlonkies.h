@@ -8,6 +8,7 @@
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Settings.h"
+#include "toolkit/Themes.h"
 
 #include <QHash>
 #include <QPoint>
@@ -126,6 +127,10 @@ private:
     void connectHandlers();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
+    // The themes as they are on disk now, in the chooser; the choice stays.
+    void listThemes();
+    // The theme the chooser shows, from the list of the last listThemes().
+    toolkit::Theme chosenTheme() const;
     // Reads the pairs file for a set-up; false when the game can't go on.
     bool readPairsFile();
     // Keeps a message for the end of the set-up, unless it was told before.
@@ -152,6 +157,7 @@ private:
     int m_pickedCard = -1;
     QPoint m_formPressPos;
     bool m_formPressed = false;
+    QList<toolkit::Theme> m_themes;
     spel::PairsFile m_paren;
     QString m_parenPath;
     // The file m_paren was read from: its own pictures lie beside it, even

@@ -15,6 +15,7 @@ class Line;
 class PictureBox;
 class Shape;
 class Timer;
+class ChoiceBox;
 } // namespace toolkit
 
 // The main window's controls, by the names the game's design gives them. The
@@ -57,6 +58,8 @@ struct frmPlonkiesUi
     QRadioButton *optNiveau1 = nullptr;
     QRadioButton *optNiveau2 = nullptr;
     toolkit::CommandButton *cmdInstellen = nullptr;
+    toolkit::Label *lblThema = nullptr;
+    toolkit::ChoiceBox *cboThema = nullptr;
     toolkit::Frame *fraInstellen2 = nullptr;
     QCheckBox *chkGeluid = nullptr;
     toolkit::Frame *fraMuziek = nullptr;

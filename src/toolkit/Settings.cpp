@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace toolkit {
@@ -20,9 +21,14 @@ const QString LevelKey = QStringLiteral("level");
 const QString SoundKey = QStringLiteral("sound");
 const QString MusicKey = QStringLiteral("music");
 const QString TuneKey = QStringLiteral("tune");
+const QString ThemeKey = QStringLiteral("theme");
+// A theme id is a folder name with a short prefix.
+constexpr int MaxThemeId = 300;
 
 // QSettings reads almost any bytes as INI without complaint, so a file counts
-// as ours only when it holds exactly our four keys, each with a value we write.
+// as ours only when it holds our four keys, each with a value we write, and
+// no keys but those and the ones later versions added (a file from before
+// them still counts).
 bool readValues(const QString &path, StoredSettings *out, QString *why)
 {
     if (!isOrdinaryFile(path)) {
@@ -40,11 +46,19 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     }
     QStringList keys = file.allKeys();
     keys.sort();
-    QStringList expected{LevelKey, MusicKey, SoundKey, TuneKey};
-    expected.sort();
-    if (keys != expected) {
-        *why = QStringLiteral("keys %1 where %2 belong").arg(keys.join(','), expected.join(','));
-        return false;
+    const QStringList required{LevelKey, MusicKey, SoundKey, TuneKey};
+    const QStringList optional{ThemeKey};
+    for (const QString &key : keys) {
+        if (!required.contains(key) && !optional.contains(key)) {
+            *why = QStringLiteral("an unknown key %1").arg(key);
+            return false;
+        }
+    }
+    for (const QString &key : required) {
+        if (!keys.contains(key)) {
+            *why = QStringLiteral("no key %1").arg(key);
+            return false;
+        }
     }
     const QString level = file.value(LevelKey).toString();
     const QString sound = file.value(SoundKey).toString();
@@ -53,8 +67,11 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     const auto isSwitch = [](const QString &v) { return v == QLatin1String("true") || v == QLatin1String("false"); };
     const bool tuneOk = tune.isEmpty()
                         || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
-    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music)
-        || !tuneOk) {
+    const QString theme = file.value(ThemeKey).toString();
+    const bool themeOk = theme.size() <= MaxThemeId
+                         && std::none_of(theme.cbegin(), theme.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music) || !tuneOk
+        || !themeOk) {
         *why = QStringLiteral("a value out of range");
         return false;
     }
@@ -62,13 +79,15 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     out->sound = sound == QLatin1String("true");
     out->music = music == QLatin1String("true");
     out->tune = tune;
+    out->theme = theme;
     return true;
 }
 } // namespace
 
 bool StoredSettings::operator==(const StoredSettings &other) const
 {
-    return level == other.level && sound == other.sound && music == other.music && tune == other.tune;
+    return level == other.level && sound == other.sound && music == other.music && tune == other.tune
+           && theme == other.theme;
 }
 
 QString Settings::filePath()
@@ -107,6 +126,7 @@ bool Settings::save(const StoredSettings &settings)
         file.setValue(SoundKey, settings.sound ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(MusicKey, settings.music ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(TuneKey, settings.tune);
+        file.setValue(ThemeKey, settings.theme);
         file.sync();
         written = file.status() == QSettings::NoError;
     }

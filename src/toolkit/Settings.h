@@ -11,6 +11,7 @@ struct StoredSettings
     bool sound = true; // the effects and the voice
     bool music = true; // the background music
     QString tune;      // the tag of the chosen tune, "1" to "7"; empty: none chosen
+    QString theme;     // the id of the chosen theme; empty: the default
     bool operator==(const StoredSettings &other) const;
 };
 

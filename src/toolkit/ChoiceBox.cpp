@@ -1,0 +1,68 @@
+#include "toolkit/ChoiceBox.h"
+
+#include <QAbstractItemView>
+
+namespace toolkit {
+
+ChoiceBox::ChoiceBox(QWidget *parent, const QColor &background, const QColor &text)
+    : QComboBox(parent)
+{
+    QPalette palette = this->palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+        palette.setColor(role, background);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        palette.setColor(role, text);
+    setPalette(palette);
+    view()->setPalette(palette);
+    setFocusPolicy(Qt::StrongFocus);
+    // A long list would cover the board: a few rows and a scroll bar.
+    setMaxVisibleItems(8);
+}
+
+QIcon ChoiceBox::iconFor(const QString &path) const
+{
+    if (path.isEmpty())
+        return {};
+    // A picture that can't be read leaves its row without one; the theme is
+    // judged when it is played, not when it is listed.
+    const Picture picture = Picture::load(path);
+    if (picture.isNull())
+        return {};
+    const QSize size = iconSize();
+    return QIcon(picture.pixmap(size, devicePixelRatioF()));
+}
+
+void ChoiceBox::setChoices(const QList<Choice> &choices)
+{
+    const QString keep = currentId();
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const Choice &choice : choices)
+        addItem(iconFor(choice.picturePath), choice.text, choice.id);
+    const int index = findData(keep);
+    setCurrentIndex(index >= 0 ? index : 0);
+}
+
+QString ChoiceBox::currentId() const
+{
+    return currentData().toString();
+}
+
+bool ChoiceBox::setCurrentId(const QString &id)
+{
+    const int index = findData(id);
+    if (index < 0)
+        return false;
+    setCurrentIndex(index);
+    return true;
+}
+
+QStringList ChoiceBox::texts() const
+{
+    QStringList result;
+    for (int i = 0; i < count(); ++i)
+        result << itemText(i);
+    return result;
+}
+
+} // namespace toolkit

@@ -1,0 +1,34 @@
+#pragma once
+#include "toolkit/Picture.h"
+
+#include <QComboBox>
+#include <QList>
+
+namespace toolkit {
+
+// A drop-down list of choices, each a small picture and a name, in the
+// panels' colours. Choices are known by an id that survives a new list.
+class ChoiceBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    struct Choice
+    {
+        QString id;
+        QString text;
+        QString picturePath; // empty: no picture
+    };
+
+    ChoiceBox(QWidget *parent, const QColor &background, const QColor &text);
+    // The new list; the choice with the current id stays chosen, else the first.
+    void setChoices(const QList<Choice> &choices);
+    QString currentId() const;
+    // False, and the choice unchanged, when no choice has this id.
+    bool setCurrentId(const QString &id);
+    QStringList texts() const;
+
+private:
+    QIcon iconFor(const QString &path) const;
+};
+
+} // namespace toolkit

@@ -1,0 +1,118 @@
+#include "toolkit/Themes.h"
+#include "spel/Bibliotheek.h"
+#include "toolkit/Directories.h"
+#include "toolkit/SafeFile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+const QString PairsLiteral = QStringLiteral("\\Data\\plonkies.txt");
+// A folder with thousands of entries is not a teacher's themes folder; the
+// chooser stays short and the panel opens at once.
+constexpr int MaxThemesPerFolder = 200;
+constexpr qint64 MaxInfoBytes = 4096;
+// What one line of the chooser can show.
+constexpr int MaxNameLength = 40;
+
+QString shown(QString text)
+{
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    return text.trimmed().left(MaxNameLength);
+}
+
+QString pairsFileIn(const QString &folder)
+{
+    QString path = folder + PairsLiteral;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
+}
+
+Theme themeIn(const QString &folder, const QString &id, Theme::Kind kind, const QString &fallbackName)
+{
+    Theme theme;
+    theme.id = id;
+    theme.kind = kind;
+    theme.pairsFile = pairsFileIn(folder);
+    QByteArray bytes;
+    QString error;
+    spel::ThemeInfo info;
+    // A theme without a readable card is listed by its folder's name.
+    if (!readDataFile(folder + QStringLiteral("/thema.txt"), MaxInfoBytes, &bytes, &error, SizeRule::ReadPrefix)
+        || !spel::parseThemeInfo(bytes, &info, &error)) {
+        info = {};
+    }
+    theme.naam = shown(info.name).isEmpty() ? fallbackName : shown(info.name);
+    if (!info.picture.isEmpty()) {
+        QString picture = folder + info.picture;
+        picture.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        theme.picture = QDir::cleanPath(picture);
+    }
+    return theme;
+}
+
+QList<Theme> themesUnder(const QString &root, const QString &idPrefix, Theme::Kind kind)
+{
+    QList<Theme> themes;
+    QDir dir(root);
+    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : folders) {
+        if (themes.size() == MaxThemesPerFolder)
+            break;
+        const QString folder = dir.absoluteFilePath(name);
+        if (isOrdinaryFile(pairsFileIn(folder)))
+            themes << themeIn(folder, idPrefix + name, kind, name);
+    }
+    QCollator collator(QLocale(QLocale::Dutch));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(themes.begin(), themes.end(),
+                     [&](const Theme &a, const Theme &b) { return collator.compare(a.naam, b.naam) < 0; });
+    return themes;
+}
+} // namespace
+
+QString Themes::userFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/plonkies/themas");
+}
+
+QList<Theme> Themes::list()
+{
+    QList<Theme> themes;
+    const QString program = Directories::programDirectory();
+    const QString working = Directories::currentDirectory();
+    const QString own = pairsFileIn(working);
+    // Started from the program directory itself, the working directory's
+    // file is the game's own and is listed once.
+    if (isOrdinaryFile(own)
+        && QFileInfo(own).canonicalFilePath() != QFileInfo(pairsFileIn(program)).canonicalFilePath()) {
+        Theme theme = themeIn(working, QStringLiteral("eigen"), Theme::Kind::Own, QString());
+        theme.naam = QStringLiteral("Eigen paren");
+        themes << theme;
+    }
+    themes << themeIn(program, QStringLiteral("plonkies"), Theme::Kind::Shipped, QStringLiteral("Plonkies"));
+    themes << themesUnder(program + QStringLiteral("/Themas"), QStringLiteral("thema/"), Theme::Kind::Shipped);
+    themes << themesUnder(userFolder(), QStringLiteral("mijn/"), Theme::Kind::User);
+    return themes;
+}
+
+Theme Themes::find(const QList<Theme> &themes, const QString &id)
+{
+    for (const Theme &theme : themes) {
+        if (theme.id == id)
+            return theme;
+    }
+    return themes.value(0);
+}
+
+QString Themes::folderOf(const Theme &theme)
+{
+    return QFileInfo(QFileInfo(theme.pairsFile).absolutePath()).absolutePath();
+}
+
+} // namespace toolkit

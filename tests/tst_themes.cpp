@@ -1,0 +1,190 @@
+// Themes: the chooser in the settings panel lists the game's own pairs, its
+// shipped themes and a teacher's, and the next exercise deals from the one
+// chosen, as a level change does.
+#include "BoardFixture.h"
+#include "board/frmPlonkies.h"
+#include "toolkit/Buttons.h"
+#include "toolkit/ChoiceBox.h"
+#include "toolkit/Frame.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
+#include "toolkit/Shape.h"
+#include "toolkit/Speech.h"
+#include "toolkit/Themes.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+// A theme folder as a teacher makes one: Data/plonkies.txt, its pictures in
+// Beeld/, and thema.txt when info is given. Names start with prefix.
+void writeTheme(const QString &folder, const QString &prefix, const QByteArray &info, int lines = 15)
+{
+    QDir().mkpath(folder + "/Data");
+    QDir().mkpath(folder + "/Beeld");
+    QStringList pairs;
+    for (int n = 1; n <= lines; ++n) {
+        pairs << QStringLiteral("\\Beeld\\%1a%2.svg|\\Beeld\\%1b%2.svg|\\Beeld\\%1aa%2.svg|\\Beeld\\%1bb%2.svg|"
+                                "%1a%2|%1b%2|%1aa%2|%1bb%2")
+                     .arg(prefix)
+                     .arg(n);
+        for (const char *member : {"a", "b", "aa", "bb"})
+            writeSvg(QStringLiteral("%1/Beeld/%2%3%4.svg").arg(folder, prefix, member).arg(n), "#208040");
+    }
+    writeFile(folder + "/Data/plonkies.txt", pairs.join('\n').toUtf8() + '\n');
+    if (!info.isNull())
+        writeFile(folder + "/thema.txt", info);
+}
+
+QString userThemes(const BoardFixture &fixture)
+{
+    return fixture.dataDir() + "/plonkies/themas";
+}
+
+// Where the cards on the board come from.
+QStringList cardFolders(const frmPlonkies &w)
+{
+    QStringList folders;
+    for (int i = 0; i < 4; ++i)
+        folders << QFileInfo(QFileInfo(w.ui().imgBeeld1[i]->picture().path()).absolutePath()).absolutePath();
+    folders.removeDuplicates();
+    return folders;
+}
+
+void choose(frmPlonkies &w, const QString &name)
+{
+    click(w.ui().imgInstellen);
+    toolkit::ChoiceBox *chooser = w.ui().cboThema;
+    QVERIFY2(chooser->isVisible(), "the chooser shows in the open panel");
+    const int index = chooser->texts().indexOf(name);
+    QVERIFY2(index >= 0, qPrintable(chooser->texts().join(", ")));
+    // As a teacher does it: open the list, go to the theme, take it.
+    chooser->setFocus();
+    chooser->setCurrentIndex(0);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(chooser, Qt::Key_Down);
+    QCOMPARE(chooser->currentText(), name);
+}
+
+} // namespace
+
+class ThemesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void chooserListsEveryTheme_data();
+    void chooserListsEveryTheme();
+    void chosenThemeDealsAtTheNextExercise();
+    void brokenThemePlaysOnFromTheLastGoodReading();
+    void voiceSaysTheThemesNames();
+};
+
+void ThemesTest::chooserListsEveryTheme_data()
+{
+    QTest::addColumn<bool>("ownPairs");
+    QTest::addColumn<QStringList>("expected");
+    // The game's own pairs, the shipped themes by name, then the teacher's.
+    QTest::newRow("no own pairs") << false
+                                  << QStringList{"Plonkies", "De boerderij", "zonder-kaartje", "Juf Anja's dieren"};
+    QTest::newRow("own pairs in the working folder")
+        << true << QStringList{"Eigen paren", "Plonkies", "De boerderij", "zonder-kaartje", "Juf Anja's dieren"};
+}
+
+void ThemesTest::chooserListsEveryTheme()
+{
+    QFETCH(bool, ownPairs);
+    QFETCH(QStringList, expected);
+    BoardFixture fixture;
+    writeTheme(fixture.dir() + "/Themas/zonder-kaartje", "z", QByteArray());
+    writeTheme(fixture.dir() + "/Themas/boerderij", "f", "naam|De boerderij\nbeeld|\\Beeld\\fa1.svg\n");
+    QDir().mkpath(fixture.dir() + "/Themas/half/Beeld"); // no pairs file: not a theme
+    writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Juf Anja's dieren\r\nbeeld|\\Beeld\\da1.svg\r\n");
+    QTemporaryDir working;
+    if (ownPairs)
+        writeTheme(working.path(), "e", QByteArray());
+    QDir::setCurrent(working.path());
+
+    frmPlonkies w;
+    showForTest(w);
+    click(w.ui().imgInstellen);
+    QCOMPARE(w.ui().cboThema->texts(), expected);
+    // The default: the teacher's own pairs when there are any.
+    QCOMPARE(w.ui().cboThema->currentIndex(), 0);
+    QCOMPARE(cardFolders(w), QStringList{ownPairs ? working.path() : fixture.dir()});
+    // A theme with a picture shows it small beside its name.
+    QVERIFY(!w.ui().cboThema->itemIcon(expected.indexOf("De boerderij")).isNull());
+    QVERIFY(w.ui().cboThema->itemIcon(expected.indexOf("zonder-kaartje")).isNull());
+    QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void ThemesTest::chosenThemeDealsAtTheNextExercise()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    // A theme saved while the game runs is there when the panel opens.
+    writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Dieren\nbeeld|\\Beeld\\da1.svg\n");
+    const QStringList before = cardFolders(w);
+    const QString cardBefore = w.ui().imgBeeld1[0]->picture().path();
+    choose(w, "Dieren");
+    // Nothing changes before "Sluiten"...
+    QCOMPARE(w.ui().imgBeeld1[0]->picture().path(), cardBefore);
+    click(w.ui().cmdInstellen);
+    // ...then every card, partner and name comes from the theme.
+    QCOMPARE(cardFolders(w), QStringList{userThemes(fixture) + "/dieren"});
+    for (int j = 0; j < 4; ++j) {
+        QVERIFY(w.ui().imgBeeld3[j]->picture().path().startsWith(userThemes(fixture) + "/dieren/Beeld/d"));
+        QVERIFY(w.ui().lblBeeld3[j]->caption().startsWith("d"));
+    }
+    // "Nog eens ?" stays with it, and a complete exercise works as ever.
+    completeExercise(w);
+    QVERIFY(w.ui().cmdOpnieuw->isVisible());
+    click(w.ui().cmdOpnieuw);
+    QCOMPARE(cardFolders(w), QStringList{userThemes(fixture) + "/dieren"});
+    QVERIFY(fixture.fatalMessages.isEmpty());
+    QVERIFY(fixture.problemMessages.isEmpty());
+    QVERIFY(before != cardFolders(w));
+}
+
+void ThemesTest::brokenThemePlaysOnFromTheLastGoodReading()
+{
+    BoardFixture fixture;
+    writeTheme(userThemes(fixture) + "/kort", "k", "naam|Te kort\nbeeld|\\Beeld\\ka1.svg\n", 3);
+    frmPlonkies w;
+    showForTest(w);
+    choose(w, "Te kort");
+    click(w.ui().cmdInstellen);
+    // Told once, naming the file; the board is dealt from the pairs before.
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    QVERIFY2(fixture.problemMessages.first().contains(userThemes(fixture) + "/kort/Data/plonkies.txt"),
+             qPrintable(fixture.problemMessages.first()));
+    QVERIFY(fixture.fatalMessages.isEmpty());
+    QCOMPARE(cardFolders(w), QStringList{fixture.dir()});
+    QVERIFY(w.ui().shpPunt[0]->isVisible());
+}
+
+void ThemesTest::voiceSaysTheThemesNames()
+{
+    BoardFixture fixture;
+    writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Dieren\nbeeld|\\Beeld\\da1.svg\n");
+    frmPlonkies w;
+    showForTest(w);
+    choose(w, "Dieren");
+    click(w.ui().cmdInstellen);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+    click(w.ui().imgBeeld3[2]);
+    QCOMPARE(spoken.size(), 1);
+    QCOMPARE(spoken.at(0).at(0).toString(), w.ui().lblBeeld3[2]->caption());
+    QVERIFY(spoken.at(0).at(0).toString().startsWith("d"));
+}
+
+QTEST_MAIN(ThemesTest)
+#include "tst_themes.moc"
