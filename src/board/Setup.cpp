@@ -22,6 +22,8 @@ using spel::PlayOn;
 
 void frmPlonkies::Form_Load()
 {
+    // The big board, like the level, waits for a new exercise.
+    setLayoutFit(m_ui.chkGrootBord->isChecked() ? std::optional(QSizeF(BoardWidth, BoardHeight)) : std::nullopt);
     m_titel.TitelInstellen();
     m_ogen->OgenInstellen();
 
@@ -195,6 +197,7 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
 {
     (settings.level == 2 ? m_ui.optNiveau2 : m_ui.optNiveau1)->setChecked(true);
     m_ui.chkGeluid->setChecked(settings.sound);
+    m_ui.chkGrootBord->setChecked(settings.bigBoard);
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
     // The panel shows the tune chosen last time; the host plays it at O.K.
@@ -205,6 +208,7 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     // Connected after, so taking the stored values writes nothing.
     connect(m_ui.optNiveau2, &QRadioButton::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.chkGeluid, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
+    connect(m_ui.chkGrootBord, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
 }
 
 toolkit::StoredSettings frmPlonkies::settings() const
@@ -214,5 +218,6 @@ toolkit::StoredSettings frmPlonkies::settings() const
     settings.sound = m_ui.chkGeluid->isChecked();
     settings.music = m_musicOn;
     settings.tune = m_chosenTune;
+    settings.bigBoard = m_ui.chkGrootBord->isChecked();
     return settings;
 }

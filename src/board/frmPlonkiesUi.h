@@ -56,6 +56,7 @@ struct frmPlonkiesUi
     toolkit::Frame *fraInstellen = nullptr;
     QRadioButton *optNiveau1 = nullptr;
     QRadioButton *optNiveau2 = nullptr;
+    QCheckBox *chkGrootBord = nullptr;
     toolkit::CommandButton *cmdInstellen = nullptr;
     toolkit::Frame *fraInstellen2 = nullptr;
     QCheckBox *chkGeluid = nullptr;

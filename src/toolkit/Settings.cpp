@@ -20,9 +20,11 @@ const QString LevelKey = QStringLiteral("level");
 const QString SoundKey = QStringLiteral("sound");
 const QString MusicKey = QStringLiteral("music");
 const QString TuneKey = QStringLiteral("tune");
+const QString BigBoardKey = QStringLiteral("bigBoard");
 
 // QSettings reads almost any bytes as INI without complaint, so a file counts
-// as ours only when it holds exactly our four keys, each with a value we write.
+// as ours only when it holds exactly our keys, each with a value we write. A
+// file from before the big board has only the first four.
 bool readValues(const QString &path, StoredSettings *out, QString *why)
 {
     if (!isOrdinaryFile(path)) {
@@ -40,9 +42,12 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     }
     QStringList keys = file.allKeys();
     keys.sort();
-    QStringList expected{LevelKey, MusicKey, SoundKey, TuneKey};
+    QStringList before{LevelKey, MusicKey, SoundKey, TuneKey};
+    QStringList expected = before + QStringList{BigBoardKey};
+    before.sort();
     expected.sort();
-    if (keys != expected) {
+    const bool hasBigBoard = keys == expected;
+    if (!hasBigBoard && keys != before) {
         *why = QStringLiteral("keys %1 where %2 belong").arg(keys.join(','), expected.join(','));
         return false;
     }
@@ -50,11 +55,12 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     const QString sound = file.value(SoundKey).toString();
     const QString music = file.value(MusicKey).toString();
     const QString tune = file.value(TuneKey).toString();
+    const QString bigBoard = hasBigBoard ? file.value(BigBoardKey).toString() : QStringLiteral("false");
     const auto isSwitch = [](const QString &v) { return v == QLatin1String("true") || v == QLatin1String("false"); };
     const bool tuneOk = tune.isEmpty()
                         || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
-    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music)
-        || !tuneOk) {
+    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music) || !tuneOk
+        || !isSwitch(bigBoard)) {
         *why = QStringLiteral("a value out of range");
         return false;
     }
@@ -62,13 +68,15 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     out->sound = sound == QLatin1String("true");
     out->music = music == QLatin1String("true");
     out->tune = tune;
+    out->bigBoard = bigBoard == QLatin1String("true");
     return true;
 }
 } // namespace
 
 bool StoredSettings::operator==(const StoredSettings &other) const
 {
-    return level == other.level && sound == other.sound && music == other.music && tune == other.tune;
+    return level == other.level && sound == other.sound && music == other.music && tune == other.tune
+           && bigBoard == other.bigBoard;
 }
 
 QString Settings::filePath()
@@ -107,6 +115,7 @@ bool Settings::save(const StoredSettings &settings)
         file.setValue(SoundKey, settings.sound ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(MusicKey, settings.music ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(TuneKey, settings.tune);
+        file.setValue(BigBoardKey, settings.bigBoard ? QStringLiteral("true") : QStringLiteral("false"));
         file.sync();
         written = file.status() == QSettings::NoError;
     }
