@@ -355,7 +355,7 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
     if (open == "settings") {
         w.imgInstellen_Click();
         // A group of options is one stop, at its selected option; arrows choose in it.
-        expected << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().cmdInstellen;
+        expected << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().chkGrootBord << w.ui().cmdInstellen;
     } else if (open == "music") {
         // The tune icon opens its panel and is disabled while it is open:
         // the mark goes on to the next icon.
