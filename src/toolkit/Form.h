@@ -1,12 +1,12 @@
 #pragma once
+#include "toolkit/Twips.h"
+
 #include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <optional>
-
-#include "toolkit/Twips.h"
 
 class QScreen;
 
