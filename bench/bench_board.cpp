@@ -1,6 +1,7 @@
 // Board timings: creating the main window with its first exercise, dealing a
 // new exercise from "Nog eens ?" until it is painted, and one pointer move of
-// a drag with the card's copy repainted. Run with -median to get medians.
+// a drag with the card's copy repainted, on the board as designed and on the
+// big board at 1920 x 1080. Run with -median to get medians.
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
@@ -15,6 +16,7 @@ private slots:
     void firstTimeInTheProcess();
     void createMainWindow();
     void nogEensUntilPainted();
+    void dragMoveUntilPainted_data();
     void dragMoveUntilPainted();
 
 private:
@@ -83,12 +85,27 @@ void BoardBench::nogEensUntilPainted()
     QVERIFY2(counter.paints >= setUps, qPrintable(QString("%1 paints in %2 deals").arg(counter.paints).arg(setUps)));
 }
 
+void BoardBench::dragMoveUntilPainted_data()
+{
+    QTest::addColumn<bool>("bigBoard");
+    QTest::newRow("as designed") << false;
+    QTest::newRow("big board 1920x1080") << true;
+}
+
 void BoardBench::dragMoveUntilPainted()
 {
-    frmPlonkies w;
+    QFETCH(bool, bigBoard);
+    toolkit::StoredSettings settings;
+    settings.bigBoard = bigBoard;
+    frmPlonkies w(settings);
+    if (bigBoard)
+        w.resize(1920, 1080);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QWindow *window = w.windowHandle();
+    // The same path over the board as designed, wherever the board is drawn.
+    const toolkit::LayoutScale scale = w.layoutScale();
+    const auto onBoard = [&scale](int x, int y) { return scale.origin + QPoint(x, y) * scale.factor; };
     const QPoint start = w.ui().imgBeeld1[0]->geometry().center();
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     paintNow(w);
@@ -100,7 +117,7 @@ void BoardBench::dragMoveUntilPainted()
     QBENCHMARK
     {
         const int x = 300 + (step++ % 40) * 10;
-        QTest::mouseMove(window, QPoint(x, 340));
+        QTest::mouseMove(window, onBoard(x, 340));
         paintNow(w);
         ++moves;
     }

@@ -1,6 +1,6 @@
-// What a teacher sets once: the level, the sound switch, the music switch and
-// the tune come back at the next start; a settings file that is not ours is
-// ignored with one warning and written anew at the next change.
+// What a teacher sets once: the level, the sound switch, the music switch, the
+// tune and the big board come back at the next start; a settings file that is
+// not ours is ignored with one warning and written anew at the next change.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "music/frmMuziek.h"
@@ -100,6 +100,7 @@ private slots:
     void aFileFromBeforeThemesStillCounts();
     void notOurFileGivesTheDefaultsAndOneWarning_data();
     void notOurFileGivesTheDefaultsAndOneWarning();
+    void fileFromBeforeTheBigBoardIsRead();
 };
 
 void SettingsTest::initTestCase()
@@ -134,14 +135,17 @@ void SettingsTest::settingsComeBackAtTheNextStart_data()
     QTest::addColumn<bool>("sound");
     QTest::addColumn<bool>("music");
     QTest::addColumn<int>("tune");
+    QTest::addColumn<bool>("bigBoard");
 
-    QTest::newRow("moeilijker") << QStringList{"moeilijker"} << 2 << true << true << 0;
-    QTest::newRow("sounds off") << QStringList{"geluid"} << 1 << false << true << 0;
-    QTest::newRow("music off") << QStringList{"muziek"} << 1 << true << false << 0;
-    QTest::newRow("piano-muziek chosen") << QStringList{"deuntje 4"} << 1 << true << true << 4;
-    QTest::newRow("all, then back to easy")
-        << QStringList{"moeilijker", "geluid", "deuntje 6", "muziek", "gemakkelijk"} << 1 << false << false << 6;
-    QTest::newRow("sounds off and on again") << QStringList{"geluid", "geluid"} << 1 << true << true << 0;
+    QTest::newRow("moeilijker") << QStringList{"moeilijker"} << 2 << true << true << 0 << false;
+    QTest::newRow("sounds off") << QStringList{"geluid"} << 1 << false << true << 0 << false;
+    QTest::newRow("music off") << QStringList{"muziek"} << 1 << true << false << 0 << false;
+    QTest::newRow("piano-muziek chosen") << QStringList{"deuntje 4"} << 1 << true << true << 4 << false;
+    QTest::newRow("all, then back to easy") << QStringList{"moeilijker", "geluid", "deuntje 6", "muziek", "gemakkelijk"}
+                                            << 1 << false << false << 6 << false;
+    QTest::newRow("sounds off and on again") << QStringList{"geluid", "geluid"} << 1 << true << true << 0 << false;
+    // Ticked and never closed with "Sluiten": still remembered, and the next start shows it.
+    QTest::newRow("groot bord") << QStringList{"groot bord"} << 1 << true << true << 0 << true;
 }
 
 void SettingsTest::settingsComeBackAtTheNextStart()
@@ -151,6 +155,7 @@ void SettingsTest::settingsComeBackAtTheNextStart()
     QFETCH(bool, sound);
     QFETCH(bool, music);
     QFETCH(int, tune);
+    QFETCH(bool, bigBoard);
     BoardFixture fixture;
     {
         Run first;
@@ -162,6 +167,8 @@ void SettingsTest::settingsComeBackAtTheNextStart()
                 click(ui.optNiveau1);
             else if (step == "geluid")
                 click(ui.chkGeluid);
+            else if (step == "groot bord")
+                click(ui.chkGrootBord);
             else if (step == "muziek")
                 click(ui.imgMuziek);
             else if (step.startsWith("deuntje")) {
@@ -180,6 +187,10 @@ void SettingsTest::settingsComeBackAtTheNextStart()
     QCOMPARE(ui.optNiveau2->isChecked(), level == 2);
     QCOMPARE(ui.chkGeluid->isChecked(), sound);
     QCOMPARE(checkedTune(*next.w), tune);
+    QCOMPARE(ui.chkGrootBord->isChecked(), bigBoard);
+    // The board fills the window (larger than the board here) only when ticked.
+    QCOMPARE(next.w->layoutScale().factor > 1, bigBoard);
+    QCOMPARE(ui.imgBeeld1[0]->width() > 119, bigBoard);
     QCOMPARE(next.host()->txtMuziek, tune ? QString::number(tune) : QString("7"));
     QCOMPARE(next.host()->MediaPlayer1->playState(), int(music ? MediaPlayer::Playing : MediaPlayer::Stopped));
     // The first exercise is dealt at the remembered level: its rows and its pictures.
@@ -276,6 +287,8 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
     QTest::newRow("a key missing") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\n") << false;
     QTest::newRow("a key too many") << QByteArray("[General]\nlevel=2\nsound=false\nmusic=true\ntune=\nnaam=Sanne\n")
                                     << false;
+    QTest::newRow("big board not true or false")
+        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nbigBoard=ja\n") << false;
     QTest::newRow("a theme id with a control character")
         << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\ntheme=mijn/\x01\n") << false;
     QTest::newRow("huge") << QByteArray(100000, 'x') << false;
@@ -313,10 +326,24 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning()
     QSettings written(path, QSettings::IniFormat);
     QStringList keys = written.allKeys();
     keys.sort();
-    QCOMPARE(keys, QStringList({"level", "music", "sound", "theme", "tune"}));
+    QCOMPARE(keys, QStringList({"bigBoard", "level", "music", "sound", "theme", "tune"}));
     toolkit::StoredSettings expected;
     expected.level = 2;
     QVERIFY(toolkit::Settings::load() == expected);
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+void SettingsTest::fileFromBeforeTheBigBoardIsRead()
+{
+    BoardFixture fixture;
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, "[General]\nlevel=2\nsound=false\nmusic=true\ntune=3\n");
+    const toolkit::StoredSettings read = toolkit::Settings::load();
+    QCOMPARE(read.level, 2);
+    QCOMPARE(read.sound, false);
+    QCOMPARE(read.tune, QString("3"));
+    QCOMPARE(read.bigBoard, false);
     QVERIFY(settingsWarnings.isEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/ChoiceBox.h"
 #include "toolkit/Drag.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/Frame.h"
@@ -355,7 +356,8 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
     if (open == "settings") {
         w.imgInstellen_Click();
         // A group of options is one stop, at its selected option; arrows choose in it.
-        expected << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().cmdInstellen;
+        expected << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().chkGrootBord << w.ui().cboThema
+                 << w.ui().cmdInstellen;
     } else if (open == "music") {
         // The tune icon opens its panel and is disabled while it is open:
         // the mark goes on to the next icon.
@@ -433,6 +435,8 @@ void TapAndKeysTest::enterAndSpaceClickIconsAndPanelControls()
     QVERIFY(w.ui().optNiveau2->isChecked());
     key(w, activate);
     QVERIFY(w.ui().optNiveau2->isChecked());
+    key(w, Qt::Key_Tab);
+    QCOMPARE(w.focusWidget(), w.ui().cboThema);
     key(w, Qt::Key_Tab);
     QCOMPARE(w.focusWidget(), w.ui().cmdInstellen);
     key(w, activate);

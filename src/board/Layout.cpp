@@ -65,8 +65,8 @@ void frmPlonkies::createLayout()
     setRestoredClientSize(20715, 13365);
     setMouseTracking(true);
 
-    m_ui.Line1 = new Line(this, TitleBarText, 2, 12000, 8400, 12000, 0);
-    m_ui.Line2 = new Line(this, TitleBarText, 2, 0, 8400, 12000, 8400);
+    m_ui.Line1 = new Line(this, TitleBarText, 2, BoardWidth, BoardHeight, BoardWidth, 0);
+    m_ui.Line2 = new Line(this, TitleBarText, 2, 0, BoardHeight, BoardWidth, BoardHeight);
 
     // The card column.
     m_ui.Shape2 = new Shape(this, Shape::Rectangle, PaleYellow, 360, 0, 2055, 7455);
@@ -145,7 +145,8 @@ void frmPlonkies::createLayout()
     m_ui.imgSluiten = makeIcon(this, 4080, QStringLiteral("\\Beeld\\knop-sluiten.svg"), QStringLiteral("AFSLUITEN"));
 
     // The settings panels.
-    m_ui.fraInstellen = makeFrame(this, 1440, 5400, 3375, 2835, InstructionBlue, layoutFont("Arial", 14.25),
+    // Wide enough for a second column: the big board, and room under it for two more rows.
+    m_ui.fraInstellen = makeFrame(this, 1440, 5400, 5415, 1935, InstructionBlue, layoutFont("Arial", 14.25),
                                   QStringLiteral("hoe wil je de beeldjes ? "));
     m_ui.optNiveau1 = makeOptionButton(m_ui.fraInstellen, QStringLiteral("gemakkelijk"), PaleYellow, Red);
     placeWidget(m_ui.optNiveau1, 240, 360, 2415, 495);
@@ -154,14 +155,17 @@ void frmPlonkies::createLayout()
     for (QRadioButton *option : {m_ui.optNiveau1, m_ui.optNiveau2})
         option->setFont(layoutFont("Arial", 14.25, true));
     m_ui.optNiveau1->setChecked(true);
+    m_ui.chkGrootBord = makeCheckBox(m_ui.fraInstellen, QStringLiteral("groot bord"), PaleYellow, Red);
+    placeWidget(m_ui.chkGrootBord, 2760, 360, 2535, 495);
+    m_ui.chkGrootBord->setFont(layoutFont("Arial", 14.25, true));
     m_ui.cmdInstellen = new CommandButton(m_ui.fraInstellen, QStringLiteral("Sluiten"), Green);
     placeWidget(m_ui.cmdInstellen, 960, 1320, 1095, 495);
     m_ui.cmdInstellen->setFont(layoutFont("Arial", 15.75));
     // The theme: which pairs the next exercise deals from.
-    m_ui.lblThema = makeLabel(m_ui.fraInstellen, 240, 1920, 2895, 300, InstructionBlue, 12, Qt::AlignLeft,
+    m_ui.lblThema = makeLabel(m_ui.fraInstellen, 2760, 900, 2535, 300, InstructionBlue, 12, Qt::AlignLeft,
                               QStringLiteral("thema :"));
     m_ui.cboThema = new ChoiceBox(m_ui.fraInstellen, PaleYellow, Qt::black);
-    placeWidget(m_ui.cboThema, 240, 2220, 2895, 495);
+    placeWidget(m_ui.cboThema, 2760, 1200, 2535, 495);
     m_ui.cboThema->setFont(layoutFont("Arial", 12, true));
 
     m_ui.fraInstellen2 = makeFrame(this, 1440, 4560, 3375, 855, InstructionBlue, layoutFont("Arial", 14.25),

@@ -23,6 +23,8 @@ using spel::PlayOn;
 
 void frmPlonkies::Form_Load()
 {
+    // The big board, like the level, waits for a new exercise.
+    setLayoutFit(m_ui.chkGrootBord->isChecked() ? std::optional(QSizeF(BoardWidth, BoardHeight)) : std::nullopt);
     m_titel.TitelInstellen();
     m_ogen->OgenInstellen();
 
@@ -189,6 +191,10 @@ void frmPlonkies::listThemes()
 
 Theme frmPlonkies::chosenTheme() const
 {
+    // The first row is the default, which own pairs put down or taken away
+    // since the list was made change.
+    if (m_ui.cboThema->currentIndex() <= 0)
+        return Themes::defaultTheme();
     return Themes::find(m_themes, m_ui.cboThema->currentId());
 }
 
@@ -213,6 +219,7 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
 {
     (settings.level == 2 ? m_ui.optNiveau2 : m_ui.optNiveau1)->setChecked(true);
     m_ui.chkGeluid->setChecked(settings.sound);
+    m_ui.chkGrootBord->setChecked(settings.bigBoard);
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
     listThemes();
@@ -226,6 +233,7 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     // Connected after, so taking the stored values writes nothing.
     connect(m_ui.optNiveau2, &QRadioButton::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.chkGeluid, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
+    connect(m_ui.chkGrootBord, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.cboThema, &QComboBox::currentIndexChanged, this, &frmPlonkies::settingsChanged);
 }
 
@@ -236,6 +244,7 @@ toolkit::StoredSettings frmPlonkies::settings() const
     settings.sound = m_ui.chkGeluid->isChecked();
     settings.music = m_musicOn;
     settings.tune = m_chosenTune;
+    settings.bigBoard = m_ui.chkGrootBord->isChecked();
     // The default (the first) is kept as none, so own pairs that turn up
     // later are taken as the default then.
     settings.theme = m_ui.cboThema->currentIndex() > 0 ? m_ui.cboThema->currentId() : QString();

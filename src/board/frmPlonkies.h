@@ -34,6 +34,10 @@ public:
     explicit frmPlonkies(const toolkit::StoredSettings &settings = {});
     ~frmPlonkies() override;
 
+    // The board's part of the client area, in twips, closed off by two lines.
+    static constexpr double BoardWidth = 12000;
+    static constexpr double BoardHeight = 8400;
+
     // Opens over the whole screen, at a size the user can't change.
     void showBoard();
 

@@ -57,6 +57,7 @@ struct frmPlonkiesUi
     toolkit::Frame *fraInstellen = nullptr;
     QRadioButton *optNiveau1 = nullptr;
     QRadioButton *optNiveau2 = nullptr;
+    QCheckBox *chkGrootBord = nullptr;
     toolkit::CommandButton *cmdInstellen = nullptr;
     toolkit::Label *lblThema = nullptr;
     toolkit::ChoiceBox *cboThema = nullptr;

@@ -1,15 +1,16 @@
 #include "toolkit/Buttons.h"
-#include "toolkit/Twips.h"
+#include "toolkit/LayoutScale.h"
 
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionButton>
+#include <cmath>
 
 namespace toolkit {
 
 void placeWidget(QWidget *widget, double left, double top, double width, double height)
 {
-    widget->setGeometry(twipsRect(left, top, width, height));
+    placeInTwips(widget, left, top, width, height);
 }
 
 CommandButton::CommandButton(QWidget *parent, const QString &caption, const QColor &face)
@@ -62,25 +63,50 @@ QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QC
 }
 
 namespace {
-class NarrowSpacingStyle : public QProxyStyle
+// Over the button's own style, so only what is set here differs from its
+// neighbours: a narrower gap before the caption, and the check mark and the
+// gap at the scale of the button's form.
+class ButtonStyle : public QProxyStyle
 {
 public:
-    // Over the button's own style, so only the gap differs from its neighbours.
-    NarrowSpacingStyle(const QString &baseStyle, int spacing)
+    explicit ButtonStyle(const QString &baseStyle)
         : QProxyStyle(baseStyle)
-        , m_spacing(spacing)
     {
     }
+    void setSpacing(int spacing) { m_spacing = spacing; }
+    void setFactor(double factor) { m_factor = factor; }
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
-        if (metric == PM_RadioButtonLabelSpacing)
-            return m_spacing;
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        int value = (metric == PM_RadioButtonLabelSpacing && m_spacing >= 0)
+                        ? m_spacing
+                        : QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return static_cast<int>(std::lround(value * m_factor));
+        default:
+            return value;
+        }
     }
 
 private:
-    int m_spacing;
+    int m_spacing = -1;
+    double m_factor = 1.0;
 };
+
+ButtonStyle *buttonStyle(QAbstractButton *button)
+{
+    if (auto *own = dynamic_cast<ButtonStyle *>(button->style()))
+        return own;
+    auto *style = new ButtonStyle(button->style()->name());
+    style->setParent(button);
+    button->setStyle(style);
+    return style;
+}
 
 int captionRoom(QRadioButton *button)
 {
@@ -97,9 +123,18 @@ void keepCaptionWhole(QRadioButton *button)
     if (shortBy <= 0)
         return;
     const int spacing = button->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
-    auto *style = new NarrowSpacingStyle(button->style()->name(), qMax(0, spacing - shortBy));
-    style->setParent(button);
-    button->setStyle(style);
+    buttonStyle(button)->setSpacing(qMax(0, spacing - shortBy));
+}
+
+void scaleCheckMark(QAbstractButton *button, double factor)
+{
+    if (!qobject_cast<QRadioButton *>(button) && !qobject_cast<QCheckBox *>(button))
+        return;
+    // A button never scaled keeps its style untouched.
+    if (factor == 1.0 && !dynamic_cast<ButtonStyle *>(button->style()))
+        return;
+    buttonStyle(button)->setFactor(factor);
+    button->update();
 }
 
 QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background, const QColor &text)

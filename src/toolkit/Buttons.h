@@ -26,6 +26,9 @@ QRadioButton *makeOptionButton(QWidget *parent, const QString &caption, const QC
 // When the caption is cut off at the control's size, narrows the gap between
 // the indicator and the caption just enough (never the text or the control).
 void keepCaptionWhole(QRadioButton *button);
+// Draws an option button's or a check box's mark, and the gap after it, at a
+// form's scale.
+void scaleCheckMark(QAbstractButton *button, double factor);
 QCheckBox *makeCheckBox(QWidget *parent, const QString &caption, const QColor &background, const QColor &text);
 
 } // namespace toolkit

@@ -1,4 +1,5 @@
 #include "toolkit/Control.h"
+#include "toolkit/LayoutScale.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Twips.h"
 
@@ -18,32 +19,32 @@ void Control::place(double left, double top, double width, double height)
     m_top = top;
     m_width = width;
     m_height = height;
-    placeInPixels();
+    placeAtScale();
 }
 
 void Control::setTop(double top)
 {
     m_top = top;
-    placeInPixels();
+    placeAtScale();
 }
 
 void Control::moveTo(double left, double top)
 {
     m_left = left;
     m_top = top;
-    placeInPixels();
+    placeAtScale();
 }
 
-void Control::resizePixels(QSize size)
+void Control::resizePixels(QSizeF size)
 {
     m_width = size.width() * TwipsPerPixel;
     m_height = size.height() * TwipsPerPixel;
-    placeInPixels();
+    placeAtScale();
 }
 
-void Control::placeInPixels()
+void Control::placeAtScale()
 {
-    setGeometry(twipsRect(m_left, m_top, m_width, m_height));
+    setGeometry(layoutScale(this).rect(m_left, m_top, m_width, m_height));
 }
 
 void Control::setPointer(const Picture &cursorPicture, QPoint hotSpot)

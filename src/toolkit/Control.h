@@ -27,6 +27,8 @@ public:
     double heightTwips() const { return m_height; }
     // The cursor picture with its hot spot, as the pointer over this control.
     void setPointer(const Picture &cursorPicture, QPoint hotSpot);
+    // Puts the control at its twips for its form's scale now.
+    void placeAtScale();
 
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
@@ -57,12 +59,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 protected:
-    // A control that takes its picture's size keeps its twips in step.
-    void resizePixels(QSize size);
+    // A control that takes its picture's size keeps its twips in step; the
+    // size is in the design's pixels.
+    void resizePixels(QSizeF size);
 
 private:
-    void placeInPixels();
-
     double m_left = 0;
     double m_top = 0;
     double m_width = 0;

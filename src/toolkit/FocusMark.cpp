@@ -55,6 +55,11 @@ QString FocusMark::shownTip() const
 bool FocusMark::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // The marked control moved or took a new size (a new scale of the window).
+    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && watched == markedWidget()) {
+        follow();
+        return false;
+    }
     const bool key = type == QEvent::KeyPress;
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
                        || type == QEvent::TouchBegin;

@@ -1,5 +1,5 @@
 #include "toolkit/Form.h"
-#include "toolkit/Twips.h"
+#include "toolkit/LayoutScale.h"
 #include "toolkit/WindowManager.h"
 
 #include <QCloseEvent>
@@ -171,6 +171,27 @@ void Form::coverScreen()
     move(area.topLeft());
 }
 
+void Form::setLayoutFit(std::optional<QSizeF> twips)
+{
+    m_layoutFit = twips;
+    fitLayout();
+}
+
+void Form::fitLayout()
+{
+    LayoutScale scale;
+    if (m_layoutFit && !m_layoutFit->isEmpty()) {
+        const QSizeF designed = *m_layoutFit / TwipsPerPixel;
+        scale.factor = qMin(width() / designed.width(), height() / designed.height());
+        const QSize drawn(scale.pixels(m_layoutFit->width()), scale.pixels(m_layoutFit->height()));
+        scale.origin = QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2);
+    }
+    if (scale == m_layoutScale)
+        return;
+    m_layoutScale = scale;
+    rescaleWindow(this);
+}
+
 bool Form::event(QEvent *event)
 {
     // Decided before the event is handled: a deferred delete ends this window
@@ -180,6 +201,8 @@ bool Form::event(QEvent *event)
     const bool handled = QWidget::event(event);
     if (placed)
         coverScreen();
+    if (type == QEvent::Resize && m_layoutFit)
+        fitLayout();
     if (type == QEvent::Show) {
         // Written before the window maps: openbox reads the hints as it
         // takes the window on, and Qt has written its own by then.

@@ -1,9 +1,12 @@
 #pragma once
+#include "toolkit/Twips.h"
+
 #include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <optional>
 
 class QScreen;
 
@@ -47,6 +50,12 @@ public:
     // call it before the window is first shown.
     void setOwner(Form *owner);
 
+    // Draws the controls scaled by one factor so that the top-left width x
+    // height twips of the layout fill the client area, centred, whatever its
+    // size; the rest shows the background. An empty value: as designed.
+    void setLayoutFit(std::optional<QSizeF> twips);
+    LayoutScale layoutScale() const { return m_layoutScale; }
+
     // Puts the widgets in this stacking order, the first in front.
     static void stackFrontToBack(const QList<QWidget *> &widgets);
 
@@ -71,6 +80,7 @@ private:
     // a minimised or rolled-up window comes back as it was.
     void comeBack();
     void renewOwnedWindows();
+    void fitLayout();
 
     Style m_style;
     QPointer<Form> m_owner;
@@ -85,6 +95,8 @@ private:
     QRect m_coveredArea;
     QMargins m_coveredFrame;
     QMetaObject::Connection m_screenArea;
+    std::optional<QSizeF> m_layoutFit;
+    LayoutScale m_layoutScale;
 };
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 #include "toolkit/Frame.h"
 #include "toolkit/DrawingSurface.h"
+#include "toolkit/LayoutScale.h"
 
 #include <QPainter>
 
@@ -43,7 +44,7 @@ void Frame::paintEvent(QPaintEvent *)
     if (m_caption.isEmpty())
         return;
     const int textWidth = metrics.horizontalAdvance(m_caption);
-    const QRect captionBox(8, 0, textWidth + 2, metrics.height());
+    const QRect captionBox(layoutScale(this).scaled(8), 0, textWidth + 2, metrics.height());
     painter.fillRect(captionBox, m_background);
     painter.setPen(m_captionColor);
     painter.drawText(captionBox.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, m_caption);
@@ -103,7 +104,8 @@ void PictureBox::paintEvent(QPaintEvent *)
         if (m_background.isValid())
             painter.fillRect(rect(), m_background);
         if (!m_picture.isNull())
-            painter.drawPixmap(0, 0, m_picture.pixmap(m_picture.naturalSize(), devicePixelRatioF()));
+            painter.drawPixmap(
+                0, 0, m_picture.pixmap(layoutScale(this).scaled(m_picture.naturalSize()), devicePixelRatioF()));
     }
     if (m_border == Border::Sunken) {
         // The standard sunken edge: two lines, shadowed above and left.

@@ -1,4 +1,5 @@
 #include "toolkit/Image.h"
+#include "toolkit/LayoutScale.h"
 
 #include <QPainter>
 
@@ -43,7 +44,8 @@ QPixmap Image::dragImage()
 {
     if (m_picture.isNull())
         return Control::dragImage();
-    return m_picture.pixmap(m_stretch ? size() : m_picture.naturalSize(), devicePixelRatioF());
+    return m_picture.pixmap(m_stretch ? size() : layoutScale(this).scaled(m_picture.naturalSize()),
+                            devicePixelRatioF());
 }
 
 void Image::paintEvent(QPaintEvent *)
@@ -56,11 +58,12 @@ void Image::paintEvent(QPaintEvent *)
         inside.adjust(1, 1, -1, -1);
     }
     if (!m_picture.isNull()) {
-        const QSize size = m_stretch ? inside.size() : m_picture.naturalSize();
+        // Drawn afresh at the size shown, so a scaled form keeps it sharp.
+        const QSize size = m_stretch ? inside.size() : layoutScale(this).scaled(m_picture.naturalSize());
         painter.drawPixmap(inside.topLeft(), m_picture.pixmap(size, devicePixelRatioF()));
     }
     if (m_outline.isValid()) {
-        const int width = OutlineWidth;
+        const int width = layoutScale(this).scaled(OutlineWidth);
         painter.setPen(QPen(m_outline, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));

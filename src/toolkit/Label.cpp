@@ -1,5 +1,6 @@
 #include "toolkit/Label.h"
 #include "toolkit/Fonts.h"
+#include "toolkit/LayoutScale.h"
 
 #include <QPainter>
 
@@ -60,8 +61,9 @@ void Label::fitToText()
 {
     if (!m_autoSize)
         return;
+    // The font is drawn at the form's scale; the twips are the design's.
     const QFontMetrics metrics(font());
-    resizePixels(QSize(metrics.horizontalAdvance(m_caption), metrics.height()));
+    resizePixels(QSizeF(metrics.horizontalAdvance(m_caption), metrics.height()) / layoutScale(this).factor);
 }
 
 void Label::paintEvent(QPaintEvent *)

@@ -21,6 +21,7 @@ const QString LevelKey = QStringLiteral("level");
 const QString SoundKey = QStringLiteral("sound");
 const QString MusicKey = QStringLiteral("music");
 const QString TuneKey = QStringLiteral("tune");
+const QString BigBoardKey = QStringLiteral("bigBoard");
 const QString ThemeKey = QStringLiteral("theme");
 // A theme id is a folder name with a short prefix.
 constexpr int MaxThemeId = 300;
@@ -47,7 +48,7 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     QStringList keys = file.allKeys();
     keys.sort();
     const QStringList required{LevelKey, MusicKey, SoundKey, TuneKey};
-    const QStringList optional{ThemeKey};
+    const QStringList optional{BigBoardKey, ThemeKey};
     for (const QString &key : keys) {
         if (!required.contains(key) && !optional.contains(key)) {
             *why = QStringLiteral("an unknown key %1").arg(key);
@@ -64,6 +65,7 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     const QString sound = file.value(SoundKey).toString();
     const QString music = file.value(MusicKey).toString();
     const QString tune = file.value(TuneKey).toString();
+    const QString bigBoard = file.value(BigBoardKey, QStringLiteral("false")).toString();
     const auto isSwitch = [](const QString &v) { return v == QLatin1String("true") || v == QLatin1String("false"); };
     const bool tuneOk = tune.isEmpty()
                         || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
@@ -71,7 +73,7 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     const bool themeOk = theme.size() <= MaxThemeId
                          && std::none_of(theme.cbegin(), theme.cend(), [](QChar c) { return c.unicode() < 0x20; });
     if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music) || !tuneOk
-        || !themeOk) {
+        || !isSwitch(bigBoard) || !themeOk) {
         *why = QStringLiteral("a value out of range");
         return false;
     }
@@ -80,6 +82,7 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     out->music = music == QLatin1String("true");
     out->tune = tune;
     out->theme = theme;
+    out->bigBoard = bigBoard == QLatin1String("true");
     return true;
 }
 } // namespace
@@ -87,7 +90,7 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
 bool StoredSettings::operator==(const StoredSettings &other) const
 {
     return level == other.level && sound == other.sound && music == other.music && tune == other.tune
-           && theme == other.theme;
+           && bigBoard == other.bigBoard && theme == other.theme;
 }
 
 QString Settings::filePath()
@@ -126,6 +129,7 @@ bool Settings::save(const StoredSettings &settings)
         file.setValue(SoundKey, settings.sound ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(MusicKey, settings.music ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(TuneKey, settings.tune);
+        file.setValue(BigBoardKey, settings.bigBoard ? QStringLiteral("true") : QStringLiteral("false"));
         file.setValue(ThemeKey, settings.theme);
         file.sync();
         written = file.status() == QSettings::NoError;

@@ -7,11 +7,12 @@ namespace toolkit {
 // the child (no name) is kept: the about page's agreement promises that.
 struct StoredSettings
 {
-    int level = 1;     // 1 "gemakkelijk", 2 "moeilijker"
-    bool sound = true; // the effects and the voice
-    bool music = true; // the background music
-    QString tune;      // the tag of the chosen tune, "1" to "7"; empty: none chosen
-    QString theme;     // the id of the chosen theme; empty: the default
+    int level = 1;         // 1 "gemakkelijk", 2 "moeilijker"
+    bool sound = true;     // the effects and the voice
+    bool music = true;     // the background music
+    QString tune;          // the tag of the chosen tune, "1" to "7"; empty: none chosen
+    bool bigBoard = false; // the board scaled to fill the window ("groot bord")
+    QString theme;         // the id of the chosen theme; empty: the default
     bool operator==(const StoredSettings &other) const;
 };
 

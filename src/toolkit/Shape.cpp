@@ -1,5 +1,5 @@
 #include "toolkit/Shape.h"
-#include "toolkit/Twips.h"
+#include "toolkit/LayoutScale.h"
 
 #include <QPainter>
 
@@ -13,9 +13,15 @@ Shape::Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double
     : QWidget(parent)
     , m_kind(kind)
     , m_fill(fill)
+    , m_twips(left, top, width, height)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(twipsRect(left, top, width, height));
+    placeAtScale();
+}
+
+void Shape::placeAtScale()
+{
+    setGeometry(layoutScale(this).rect(m_twips.left(), m_twips.top(), m_twips.width(), m_twips.height()));
 }
 
 void Shape::paintEvent(QPaintEvent *)
@@ -35,14 +41,24 @@ void Shape::paintEvent(QPaintEvent *)
 Line::Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1, double x2, double y2)
     : QWidget(parent)
     , m_color(color)
+    , m_widthPixels(widthPixels)
+    , m_from(x1, y1)
+    , m_to(x2, y2)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    placeAtScale();
+}
+
+void Line::placeAtScale()
+{
     // The widget covers the line's bounds, its width centred on the points.
-    const QPoint a = twipsPoint(x1, y1);
-    const QPoint b = twipsPoint(x2, y2);
-    const int half = widthPixels / 2;
+    const LayoutScale scale = layoutScale(this);
+    const QPoint a = scale.rect(m_from.x(), m_from.y(), 0, 0).topLeft();
+    const QPoint b = scale.rect(m_to.x(), m_to.y(), 0, 0).topLeft();
+    const int width = qMax(1, scale.scaled(m_widthPixels));
+    const int half = width / 2;
     QRect bounds = QRect(a, b).normalized();
-    bounds.adjust(-half, -half, widthPixels - half - 1, widthPixels - half - 1);
+    bounds.adjust(-half, -half, width - half - 1, width - half - 1);
     setGeometry(bounds);
 }
 

@@ -11,6 +11,8 @@ class Shape : public QWidget
 public:
     enum Kind { Rectangle, Circle };
     Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top, double width, double height);
+    // Puts the shape at its twips for its form's scale now.
+    void placeAtScale();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -18,6 +20,7 @@ protected:
 private:
     Kind m_kind;
     QColor m_fill;
+    QRectF m_twips;
 };
 
 // A horizontal or vertical line between two points in twips, the given pixels wide.
@@ -27,12 +30,17 @@ class Line : public QWidget
     Q_OBJECT
 public:
     Line(QWidget *parent, const QColor &color, int widthPixels, double x1, double y1, double x2, double y2);
+    // Puts the line at its twips, as wide as its form's scale makes it.
+    void placeAtScale();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QColor m_color;
+    int m_widthPixels;
+    QPointF m_from;
+    QPointF m_to;
 };
 
 } // namespace toolkit

@@ -81,24 +81,47 @@ QString Themes::userFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/plonkies/themas");
 }
 
+namespace {
+// The working directory's pairs: not when it is the program directory itself,
+// whose file is the game's own and is listed once.
+bool ownPairsPresent(const QString &working, const QString &program)
+{
+    const QString own = pairsFileIn(working);
+    return isOrdinaryFile(own)
+           && QFileInfo(own).canonicalFilePath() != QFileInfo(pairsFileIn(program)).canonicalFilePath();
+}
+
+Theme ownTheme(const QString &working)
+{
+    Theme theme = themeIn(working, QStringLiteral("eigen"), Theme::Kind::Own, QString());
+    theme.naam = QStringLiteral("Eigen paren");
+    return theme;
+}
+
+Theme gameTheme(const QString &program)
+{
+    return themeIn(program, QStringLiteral("plonkies"), Theme::Kind::Shipped, QStringLiteral("Plonkies"));
+}
+} // namespace
+
 QList<Theme> Themes::list()
 {
     QList<Theme> themes;
     const QString program = Directories::programDirectory();
     const QString working = Directories::currentDirectory();
-    const QString own = pairsFileIn(working);
-    // Started from the program directory itself, the working directory's
-    // file is the game's own and is listed once.
-    if (isOrdinaryFile(own)
-        && QFileInfo(own).canonicalFilePath() != QFileInfo(pairsFileIn(program)).canonicalFilePath()) {
-        Theme theme = themeIn(working, QStringLiteral("eigen"), Theme::Kind::Own, QString());
-        theme.naam = QStringLiteral("Eigen paren");
-        themes << theme;
-    }
-    themes << themeIn(program, QStringLiteral("plonkies"), Theme::Kind::Shipped, QStringLiteral("Plonkies"));
+    if (ownPairsPresent(working, program))
+        themes << ownTheme(working);
+    themes << gameTheme(program);
     themes << themesUnder(program + QStringLiteral("/Themas"), QStringLiteral("thema/"), Theme::Kind::Shipped);
     themes << themesUnder(userFolder(), QStringLiteral("mijn/"), Theme::Kind::User);
     return themes;
+}
+
+Theme Themes::defaultTheme()
+{
+    const QString program = Directories::programDirectory();
+    const QString working = Directories::currentDirectory();
+    return ownPairsPresent(working, program) ? ownTheme(working) : gameTheme(program);
 }
 
 Theme Themes::find(const QList<Theme> &themes, const QString &id)

@@ -28,6 +28,8 @@ public:
     // The own pairs first (when present), then the game's pairs, the shipped
     // themes and the teacher's, each group by name. Never empty.
     static QList<Theme> list();
+    // The default: the own pairs when they are there now, else the game's.
+    static Theme defaultTheme();
     // The theme with this id, else the first of the list: the default.
     static Theme find(const QList<Theme> &themes, const QString &id);
     // The folder a theme's pictures lie in (the one holding its Data/).
