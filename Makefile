@@ -34,7 +34,8 @@ test: build
 bench: configure
 	cmake --build --preset dev -j$(JOBS) --target bench
 
-# The game, the checker, the audio module and the icons; no tests.
+# The game, the checker, the audio module, the icons, the manual pages and the
+# changelog: what install and package ship (CMake target "shipped"); no tests.
 release: deps
 	cmake --preset release
 	cmake --build --preset release -j$(JOBS) --target shipped
@@ -44,7 +45,8 @@ PREFIX ?= /usr/local
 install: release
 	cmake --install $(RELEASE) --prefix $(PREFIX)
 
-# The Debian package, plonkies_<version>_<arch>.deb in $(RELEASE).
+# The Debian package, plonkies_<version>_<arch>.deb in $(RELEASE); it builds
+# nothing beyond the release target.
 package: release
 	cmake --build --preset release --target package
 

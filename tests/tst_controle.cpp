@@ -5,26 +5,56 @@
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-const QByteArray GoodLine =
-    "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|boerenkaas";
 const QString BothFine = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): in orde");
 const QString Level1Broken = QStringLiteral("niveau 1 (gemakkelijk): niet in orde; niveau 2 (moeilijker): in orde");
 const QString Level2Broken = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): niet in orde");
 const QString BothBroken = QStringLiteral("niveau 1 (gemakkelijk): niet in orde; niveau 2 (moeilijker): niet in orde");
 const QString WideName = QStringLiteral("olifantenslurfparade");
 
-// Fifteen good lines with some replaced: {line number, text}.
+// The shipped pairs file's lines: fifteen good ones, no picture or name twice in a round.
+QList<QByteArray> shippedLines()
+{
+    QFile file(toolkit::Directories::programDirectory() + "/Data/plonkies.txt");
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().trimmed().split('\n');
+}
+
+// A shipped line with some fields replaced: {field, text}.
+QByteArray shippedLine(int line, const QMap<int, QByteArray> &fields)
+{
+    QList<QByteArray> parts = shippedLines().value(line - 1).trimmed().split('|');
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        parts[it.key()] = it.value();
+    return parts.join('|');
+}
+
+// The shipped lines with some replaced: {line number, text}.
 QByteArray pairsFile(const QMap<int, QByteArray> &replaced = {}, int lines = 15)
 {
+    const QList<QByteArray> shipped = shippedLines();
     QByteArray bytes;
     for (int line = 1; line <= lines; ++line)
-        bytes += replaced.value(line, GoodLine) + "\r\n";
+        bytes += replaced.value(line, shipped.value(line - 1).trimmed()) + "\r\n";
+    return bytes;
+}
+
+// A plain square picture of one colour, as a PNG file's bytes.
+QByteArray png(QColor colour)
+{
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
     return bytes;
 }
 
@@ -52,6 +82,8 @@ private slots:
     void reportsEveryProblem();
     void usageErrors_data();
     void usageErrors();
+    void help_data();
+    void help();
 
 private:
     QTemporaryDir m_dir;
@@ -61,71 +93,110 @@ void tst_controle::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY2(QFileInfo(checker()).isExecutable(), qPrintable(checker()));
+    QCOMPARE(shippedLines().size(), 15);
 }
 
 void tst_controle::reportsEveryProblem_data()
 {
     QTest::addColumn<QByteArray>("pairs");
-    QTest::addColumn<QString>("ownPicture");         // Beeld/<name> in the teacher's folder
-    QTest::addColumn<QByteArray>("ownPictureBytes"); // empty: a real PNG
-    QTest::addColumn<QStringList>("expected");       // %DIR%: the folder, %PROG%: the program directory
+    QTest::addColumn<QString>("ownPicture"); // Beeld/<name> in the teacher's folder
+    QTest::addColumn<QByteArray>("ownPictureBytes");
+    QTest::addColumn<QStringList>("expected"); // %DIR%: the folder, %PROG%: the program directory
     QTest::addColumn<int>("status");
 
+    const QByteArray bluePng = png(Qt::darkBlue);
     QTest::newRow("good file") << pairsFile() << QString() << QByteArray() << QStringList{BothFine} << 0;
     QTest::newRow("own picture beside the file") << pairsFile(
-        {{4, "\\Beeld\\eigen.png|\\Beeld\\melk.svg|\\Beeld\\eigen.png|\\Beeld\\kaas.svg|hond|bot|herder|hok"}})
-                                                 << "eigen.png" << QByteArray() << QStringList{BothFine} << 0;
+        {{4, "\\Beeld\\eigen.png|\\Beeld\\web.svg|\\Beeld\\eigen.png|\\Beeld\\vlieg.svg|hond|bot|herder|hok"}})
+                                                 << "eigen.png" << bluePng << QStringList{BothFine} << 0;
     QTest::newRow("short file") << pairsFile({}, 12) << QString() << QByteArray()
                                 << QStringList{"het bestand heeft 12 regels; er zijn er minstens 15 nodig", BothBroken}
                                 << 1;
-    QTest::newRow("six fields") << pairsFile({{5, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|||koe|melk"}}) << QString()
-                                << QByteArray()
+    QTest::newRow("six fields") << pairsFile({{5, "\\Beeld\\regen.svg|\\Beeld\\paraplu.svg|||regen|paraplu"}})
+                                << QString() << QByteArray()
                                 << QStringList{"regel 5: 6 velden; voor niveau 2 (moeilijker) zijn er minstens 8 nodig",
                                                Level2Broken}
                                 << 1;
     QTest::newRow("missing picture")
-        << pairsFile({{3, "\\Beeld\\koe.svg|\\Beeld\\weg.png|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|weg|melkkoe|kaas"}})
-        << QString() << QByteArray()
+        << pairsFile({{3, shippedLine(3, {{1, "\\Beeld\\weg.png"}})}}) << QString() << QByteArray()
         << QStringList{"regel 3, veld 1: beeldje \"\\Beeld\\weg.png\" niet gevonden; gezocht: "
                        "%DIR%/Beeld/weg.png, %PROG%/Beeld/weg.png",
                        Level1Broken}
         << 1;
     QTest::newRow("not a picture")
-        << pairsFile(
-               {{7, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\kapot.png|\\Beeld\\kaas.svg|koe|melk|kapot|kaas"}})
-        << "kapot.png" << QByteArray("dit is geen beeldje\n")
+        << pairsFile({{7, shippedLine(7, {{2, "\\Beeld\\kapot.png"}})}}) << "kapot.png"
+        << QByteArray("dit is geen beeldje\n")
         << QStringList{"regel 7, veld 2: beeldje \"\\Beeld\\kapot.png\" is niet te gebruiken: "
                        "%DIR%/Beeld/kapot.png: het bestand is geen leesbare afbeelding",
                        Level2Broken}
         << 1;
     QTest::newRow("refused picture")
-        << pairsFile(
-               {{8, "\\Beeld\\buiten.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|kaas"}})
-        << "buiten.svg"
+        << pairsFile({{8, shippedLine(8, {{0, "\\Beeld\\buiten.svg"}})}}) << "buiten.svg"
         << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
                       "width=\"32\" height=\"32\"><image xlink:href=\"/dev/zero\" width=\"32\" height=\"32\"/></svg>\n")
         << QStringList{"regel 8, veld 0: beeldje \"\\Beeld\\buiten.svg\" is niet te gebruiken: "
                        "%DIR%/Beeld/buiten.svg: de afbeelding verwijst naar iets buiten het bestand: /dev/zero",
                        Level1Broken}
         << 1;
-    QTest::newRow("name too wide")
-        << pairsFile({{12, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|"
-                               + WideName.toUtf8() + "|kaas"}})
-        << QString() << QByteArray()
-        << QStringList{QStringLiteral("regel 12, veld 6: de naam \"%1\" is te breed voor zijn vakje "
-                                      "(%WIDTH% beeldpunten; er passen er 148)")
-                           .arg(WideName),
-                       Level2Broken}
-        << 1;
+    QTest::newRow("name too wide") << pairsFile({{12, shippedLine(12, {{6, WideName.toUtf8()}})}}) << QString()
+                                   << QByteArray()
+                                   << QStringList{QStringLiteral(
+                                                      "regel 12, veld 6: de naam \"%1\" is te breed voor zijn vakje "
+                                                      "(%WIDTH% beeldpunten; er passen er 148)")
+                                                      .arg(WideName),
+                                                  Level2Broken}
+                                   << 1;
     QTest::newRow("two faults, both told")
-        << pairsFile({{2, "\\Beeld\\koe.svg|\\Beeld\\melk.svg|koe|melk"},
-                      {9, "Beeld\\koe.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|\\Beeld\\kaas.svg|koe|melk|melkkoe|kaas"}})
+        << pairsFile({{2, "\\Beeld\\kip.svg|\\Beeld\\ei.svg|kip|ei"}, {9, shippedLine(9, {{0, "Beeld\\vuur.svg"}})}})
         << QString() << QByteArray()
         << QStringList{"regel 2: 4 velden; voor niveau 1 (gemakkelijk) zijn er minstens 6 nodig",
-                       "regel 9, veld 0: beeldje \"Beeld\\koe.svg\" niet gevonden; gezocht: "
-                       "%DIR%Beeld/koe.svg, %PROG%Beeld/koe.svg (een beeldje begint met \\, zoals \\Beeld\\koe.svg)",
+                       "regel 9, veld 0: beeldje \"Beeld\\vuur.svg\" niet gevonden; gezocht: "
+                       "%DIR%Beeld/vuur.svg, %PROG%Beeld/vuur.svg (een beeldje begint met \\, zoals \\Beeld\\koe.svg)",
                        BothBroken}
         << 1;
+    // Lines 1, 4, 7, 10 and 13 meet in one round, and so do 2, 5, ... and 3, 6, ...
+    QTest::newRow("card twice in a round")
+        << pairsFile({{7, shippedLine(7, {{0, "\\Beeld\\koe.svg"}})}}) << QString() << QByteArray()
+        << QStringList{"regel 7, veld 0: beeldje \"\\Beeld\\koe.svg\" staat ook op regel 1 (veld 0); "
+                       "regels 1, 4, 7, 10 en 13 komen samen in één ronde",
+                       Level1Broken}
+        << 1;
+    QTest::newRow("a card as another line's partner")
+        << pairsFile({{13, shippedLine(13, {{1, "\\Beeld\\koe.svg"}})}}) << QString() << QByteArray()
+        << QStringList{"regel 13, veld 1: beeldje \"\\Beeld\\koe.svg\" staat ook op regel 1 (veld 0); "
+                       "regels 1, 4, 7, 10 en 13 komen samen in één ronde",
+                       Level1Broken}
+        << 1;
+    QTest::newRow("partner twice in a round, level 2")
+        << pairsFile({{11, shippedLine(11, {{3, "\\Beeld\\spiegelei.svg"}})}}) << QString() << QByteArray()
+        << QStringList{"regel 11, veld 3: beeldje \"\\Beeld\\spiegelei.svg\" staat ook op regel 2 (veld 3); "
+                       "regels 2, 5, 8, 11 en 14 komen samen in één ronde",
+                       Level2Broken}
+        << 1;
+    QTest::newRow("name twice in a round")
+        << pairsFile({{15, shippedLine(15, {{5, "Bij"}})}}) << QString() << QByteArray()
+        << QStringList{"regel 15, veld 5: naam \"Bij\" staat ook op regel 3 (veld 4); "
+                       "regels 3, 6, 9, 12 en 15 komen samen in één ronde",
+                       Level1Broken}
+        << 1;
+    QTest::newRow("the same picture in another round")
+        << pairsFile({{2, shippedLine(2, {{1, "\\Beeld\\melk.svg"}, {5, "melk"}})}}) << QString() << QByteArray()
+        << QStringList{BothFine} << 0;
+    QTest::newRow("pale on the board")
+        << pairsFile({{10, shippedLine(10, {{2, "\\Beeld\\bleek.png"}})}}) << "bleek.png"
+        << png(QColor(0xDC, 0xDC, 0xDC))
+        << QStringList{"regel 10, veld 2: waarschuwing: beeldje \"\\Beeld\\bleek.png\" is "
+                       "te bleek voor het grijze bord: 100% ervan valt weg tegen de "
+                       "achtergrond",
+                       BothFine}
+        << 0;
+    QTest::newRow("pale in the column") << pairsFile({{6, shippedLine(6, {{1, "\\Beeld\\bleek.png"}})}}) << "bleek.png"
+                                        << png(QColor(0xFF, 0xFF, 0xCC))
+                                        << QStringList{"regel 6, veld 1: waarschuwing: beeldje \"\\Beeld\\bleek.png\" "
+                                                       "is te bleek voor de gele kolom: 100% ervan valt weg tegen de "
+                                                       "achtergrond",
+                                                       BothFine}
+                                        << 0;
 }
 
 void tst_controle::reportsEveryProblem()
@@ -138,17 +209,8 @@ void tst_controle::reportsEveryProblem()
 
     const QString folder = m_dir.path() + "/" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
     QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairs));
-    if (!ownPicture.isEmpty()) {
-        const QString path = folder + "/Beeld/" + ownPicture;
-        if (ownPictureBytes.isEmpty()) {
-            QDir().mkpath(folder + "/Beeld");
-            QImage image(48, 48, QImage::Format_RGB32);
-            image.fill(Qt::darkBlue);
-            QVERIFY(image.save(path, "PNG"));
-        } else {
-            QVERIFY(writeFile(path, ownPictureBytes));
-        }
-    }
+    if (!ownPicture.isEmpty())
+        QVERIFY(writeFile(folder + "/Beeld/" + ownPicture, ownPictureBytes));
     for (QString &line : expected) {
         line.replace("%DIR%", folder)
             .replace("%PROG%", toolkit::Directories::programDirectory())
@@ -191,6 +253,28 @@ void tst_controle::usageErrors()
     QVERIFY2(said.contains(message), qPrintable(said));
     QVERIFY(run.readAllStandardOutput().isEmpty());
     QCOMPARE(run.exitCode(), 2);
+}
+
+void tst_controle::help_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("long") << "--help";
+    QTest::newRow("short") << "-h";
+}
+
+// A teacher who asks gets the usage, not "het bestand bestaat niet".
+void tst_controle::help()
+{
+    QFETCH(QString, option);
+    QProcess run;
+    run.start(checker(), {option});
+    QVERIFY(run.waitForFinished(20000));
+    const QString said = QString::fromLocal8Bit(run.readAllStandardOutput());
+    QVERIFY2(said.startsWith("gebruik: plonkies-controle BESTAND\n"), qPrintable(said));
+    QVERIFY2(said.contains("twee keer in één ronde"), qPrintable(said));
+    QVERIFY2(said.contains("-h, --help"), qPrintable(said));
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+    QCOMPARE(run.exitCode(), 0);
 }
 
 QTEST_MAIN(tst_controle)

@@ -1,6 +1,6 @@
 // The installed game: `cmake --install` into a temporary prefix, the files a
-// desktop looks for, and the installed program started as its launcher says,
-// from a working directory of its own.
+// desktop and a Debian system look for, and the installed program started as
+// its launcher says, from a working directory of its own.
 #include "BuildConfig.h"
 
 #include <QtTest>
@@ -69,7 +69,10 @@ void tst_install::initTestCase()
 void tst_install::installedFiles_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("game") << "bin/plonkies";
+    // A game's programs lie in games/ (Debian's /usr/games); ../share/plonkies
+    // from there is still the data.
+    QTest::newRow("game") << "games/plonkies";
+    QTest::newRow("checker") << "games/plonkies-controle";
     QTest::newRow("audio module") << QStringLiteral(PLONKIES_LIBDIR "/plonkies/plonkies_audio.so");
     QTest::newRow("pairs file") << "share/plonkies/Data/plonkies.txt";
     QTest::newRow("a card") << "share/plonkies/Beeld/koe.svg";
@@ -84,6 +87,12 @@ void tst_install::installedFiles_data()
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml";
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + AppId + ".svg";
     QTest::newRow("teachers' guide") << "share/doc/plonkies/eigen-paren.md";
+    QTest::newRow("copyright") << "share/doc/plonkies/copyright";
+    QTest::newRow("changelog") << "share/doc/plonkies/changelog.gz";
+    QTest::newRow("manual page") << "share/man/man6/plonkies.6.gz";
+    QTest::newRow("Dutch manual page") << "share/man/nl/man6/plonkies.6.gz";
+    QTest::newRow("checker's manual page") << "share/man/man6/plonkies-controle.6.gz";
+    QTest::newRow("checker's Dutch manual page") << "share/man/nl/man6/plonkies-controle.6.gz";
 }
 
 void tst_install::installedFiles()
@@ -91,7 +100,7 @@ void tst_install::installedFiles()
     QFETCH(QString, path);
     const QFileInfo info(installed(path));
     QVERIFY2(info.isFile() && info.size() > 0, qPrintable(info.filePath()));
-    if (path.startsWith("bin/"))
+    if (path.startsWith("games/"))
         QVERIFY(info.isExecutable());
 }
 
@@ -136,7 +145,7 @@ void tst_install::launcherAndMetainfoValidate()
     QVERIFY2(!output.contains("error:") && !output.contains("warning:"), output.constData());
 }
 
-// The launcher's Exec line, found on a PATH that has the prefix's bin/ first.
+// The launcher's Exec line: the full path of the installed game.
 QString tst_install::launcherCommand() const
 {
     QFile launcher(installed("share/applications/" + AppId + ".desktop"));
@@ -146,7 +155,12 @@ QString tst_install::launcherCommand() const
     const QRegularExpressionMatch match = exec.match(QString::fromUtf8(launcher.readAll()));
     if (!match.hasMatch())
         return {};
-    return QStandardPaths::findExecutable(match.captured(1), {installed("bin")});
+    const QString command = match.captured(1);
+    if (command != installed("games/plonkies")) {
+        qWarning("the launcher's Exec is %s", qPrintable(command));
+        return {};
+    }
+    return command;
 }
 
 // Starts the installed game in workingDirectory (also its HOME) and waits for

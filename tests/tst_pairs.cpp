@@ -115,6 +115,7 @@ private slots:
     void goodInputIsShown();
     void pairsFileLookup_data();
     void pairsFileLookup();
+    void missingPictureNamesEveryPlace();
 };
 
 void PairsTest::drawPlacesPairs_data()
@@ -197,16 +198,17 @@ void PairsTest::badInputIsTold_data()
         << QStringList() << 1 << QString("");
     QTest::newRow("missing card picture")
         << standard << "Beeld/a7.svg" << QByteArray() << 1 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 7", "niveau 1", "<dir>/Beeld/a7.svg", "bestaat niet"} << 1
+        << QStringList{pairsPath, "Regel 7", "niveau 1", "niet gevonden; gezocht: <dir>/Beeld/a7.svg"} << 1
         << QString("a7.svg");
     QTest::newRow("missing partner picture")
         << standard << "Beeld/bb10.svg" << QByteArray() << 2 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 10", "niveau 2", "<dir>/Beeld/bb10.svg", "bestaat niet"} << 2
+        << QStringList{pairsPath, "Regel 10", "niveau 2", "niet gevonden; gezocht: <dir>/Beeld/bb10.svg"} << 2
         << QString("bb10.svg");
     QTest::newRow("picture field without its leading backslash")
         << standardWithLine(4, "Beeld\\a4.svg|\\Beeld\\b4.svg|\\Beeld\\aa4.svg|\\Beeld\\bb4.svg|a4|b4|aa4|bb4") << ""
         << QByteArray() << 1 << QList<int>{1, 1, 1} << false
-        << QStringList{pairsPath, "Regel 4", "niveau 1", "<dir>Beeld/a4.svg", "bestaat niet"} << 1 << QString("a4.svg");
+        << QStringList{pairsPath, "Regel 4", "niveau 1", "niet gevonden; gezocht: <dir>Beeld/a4.svg"} << 1
+        << QString("a4.svg");
     QTest::newRow("text in an svg file") << standard << "Beeld/b13.svg"
                                          << QByteArray("Dit is geen plaatje maar een zin.\n") << 1
                                          << QList<int>{4, 1, 1} << false
@@ -426,6 +428,27 @@ void PairsTest::pairsFileLookup()
     // Pictures come from beside the pairs file first, then from the program directory.
     const QString pictures = source == "here" && picturesHere ? QDir::currentPath() : fixture.dir();
     QCOMPARE(shownBoard(w, pictures), expectedBoard(1, 1, 1, 1, source == "here" ? hereNames : Names{}));
+}
+
+// A teacher's folder, taken during play, without one of its pictures: the
+// message names the folder and the program directory, the places searched.
+void PairsTest::missingPictureNamesEveryPlace()
+{
+    QTemporaryDir here;
+    BoardFixture fixture;
+    frmPlonkies w;
+    QVERIFY(QDir(here.path()).mkpath("Data"));
+    writeFile(here.path() + "/Data/plonkies.txt", standardWithLine(0, {}));
+    QVERIFY(QFile::remove(fixture.dir() + "/Beeld/a7.svg"));
+    QVERIFY(QDir::setCurrent(here.path()));
+
+    w.random().queue({1, 1, 1}); // line 7's A at level 1 is a card
+    w.Form_Load();
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    const QString expected = QString("Regel 7, niveau 1: beeldje \"\\Beeld\\a7.svg\" niet gevonden; gezocht: "
+                                     "%1/Beeld/a7.svg, %2/Beeld/a7.svg")
+                                 .arg(here.path(), fixture.dir());
+    QVERIFY2(fixture.problemMessages.first().contains(expected), qPrintable(fixture.problemMessages.first()));
 }
 
 QTEST_MAIN(PairsTest)

@@ -1,13 +1,16 @@
 #include "board/PairsCheck.h"
 #include "board/NameLabel.h"
 #include "board/PairsReader.h"
-#include "toolkit/Directories.h"
+#include "toolkit/Colours.h"
+#include "toolkit/Contrast.h"
 #include "toolkit/Picture.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <algorithm>
 
-using toolkit::Directories;
 using toolkit::Picture;
+namespace contrast = toolkit::contrast;
 
 QString PairsCheck::Problem::describe() const
 {
@@ -22,6 +25,8 @@ bool PairsCheck::run(const QString &pairsFile, QString *error)
 {
     m_pairsFile = pairsFile;
     m_problems.clear();
+    m_seen.clear();
+    m_judged.clear();
     spel::PairsFile file;
     if (!loadPairs(pairsFile, &file, error))
         return false;
@@ -54,6 +59,10 @@ bool PairsCheck::run(const QString &pairsFile, QString *error)
                 checkName(line, base + 4 + member, fields.at(base + 4 + member), level);
         }
     }
+    checkRounds();
+    // The report reads top to bottom, as the teacher reads her file.
+    std::stable_sort(m_problems.begin(), m_problems.end(),
+                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
     return true;
 }
 
@@ -72,25 +81,38 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
         add(line, field, QStringLiteral("geen beeldje opgegeven"), level);
         return;
     }
-    const QString hint = literal.startsWith(QLatin1Char('\\'))
-                             ? QString()
-                             : QStringLiteral(" (een beeldje begint met \\, zoals \\Beeld\\koe.svg)");
-    const QString path = Directories::findPicture(m_pairsFile, literal);
-    QString reason;
-    if (!QFileInfo::exists(path)) {
-        add(line, field,
-            QStringLiteral("beeldje \"%1\" niet gevonden; gezocht: %2%3")
-                .arg(literal, Directories::pictureCandidates(m_pairsFile, literal).join(QStringLiteral(", ")), hint),
-            level);
+    QString path, problem;
+    const Picture picture = loadPairsPicture(m_pairsFile, literal, &path, &problem);
+    if (picture.isNull()) {
+        add(line, field, problem, level);
         return;
     }
-    if (Picture::load(path, &reason).isNull())
-        add(line, field, QStringLiteral("beeldje \"%1\" is niet te gebruiken: %2: %3").arg(literal, path, reason),
-            level);
+    m_seen.append({line, field, level, QFileInfo(path).absoluteFilePath(), true, literal});
+    // Judged once for each file, at the size the board shows it.
+    if (m_judged.contains(path))
+        return;
+    m_judged.insert(path);
+    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
+    const struct
+    {
+        QColor colour;
+        const char *name;
+    } backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
+    for (const auto &background : backgrounds) {
+        const double share = contrast::mergedShare(shown, background.colour);
+        if (share > contrast::MaxMergedShare) {
+            warn(line, field,
+                 QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
+                     .arg(literal, QLatin1String(background.name))
+                     .arg(qRound(share * 100)));
+        }
+    }
 }
 
 void PairsCheck::checkName(int line, int field, const QString &name, int level)
 {
+    if (!name.trimmed().isEmpty())
+        m_seen.append({line, field, level, name.trimmed().toLower(), false, name});
     if (NameLabel::fits(name))
         return;
     add(line, field,
@@ -105,4 +127,38 @@ void PairsCheck::checkName(int line, int field, const QString &name, int level)
 void PairsCheck::add(int line, int field, const QString &text, int level)
 {
     m_problems.append({line, field, text, level != 2, level != 1});
+}
+
+void PairsCheck::warn(int line, int field, const QString &text)
+{
+    m_problems.append({line, field, QStringLiteral("waarschuwing: ") + text, false, false});
+}
+
+// Lines r, r + 3, r + 6, r + 9 and r + 12 meet on one board: a picture or a
+// name twice among them shows twice, or leaves a card two partners.
+void PairsCheck::checkRounds()
+{
+    for (qsizetype later = 0; later < m_seen.size(); ++later) {
+        const Seen &b = m_seen.at(later);
+        for (qsizetype earlier = 0; earlier < later; ++earlier) {
+            const Seen &a = m_seen.at(earlier);
+            if (a.level != b.level || a.picture != b.picture || a.line == b.line || a.line % 3 != b.line % 3
+                || a.key != b.key)
+                continue;
+            const int first = (a.line - 1) % 3 + 1;
+            add(b.line, b.field,
+                QStringLiteral("%1 \"%2\" staat ook op regel %3 (veld %4); regels %5, %6, %7, %8 en %9 komen "
+                               "samen in één ronde")
+                    .arg(b.picture ? QStringLiteral("beeldje") : QStringLiteral("naam"), b.text)
+                    .arg(a.line)
+                    .arg(a.field)
+                    .arg(first)
+                    .arg(first + 3)
+                    .arg(first + 6)
+                    .arg(first + 9)
+                    .arg(first + 12),
+                b.level);
+            break; // once for each repeat, against its first showing
+        }
+    }
 }

@@ -1,5 +1,9 @@
 #include "board/PairsReader.h"
+#include "toolkit/Directories.h"
+#include "toolkit/Picture.h"
 #include "toolkit/SafeFile.h"
+
+#include <QFileInfo>
 
 namespace {
 bool readPrefix(const QString &path, QByteArray *bytes, QString *reason)
@@ -29,4 +33,25 @@ bool loadPairs(const QString &path, spel::PairsFile *file, QString *error)
         return false;
     }
     return file->load(bytes, error);
+}
+
+toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &literal, QString *path, QString *problem)
+{
+    using toolkit::Directories;
+    *path = Directories::findPicture(pairsFile, literal);
+    if (!QFileInfo::exists(*path)) {
+        // The usual slip in a teacher's own file: the path without its leading backslash.
+        const QString hint = literal.startsWith(QLatin1Char('\\'))
+                                 ? QString()
+                                 : QStringLiteral(" (een beeldje begint met \\, zoals \\Beeld\\koe.svg)");
+        *problem = QStringLiteral("beeldje \"%1\" niet gevonden; gezocht: %2%3")
+                       .arg(literal, Directories::pictureCandidates(pairsFile, literal).join(QStringLiteral(", ")),
+                            hint);
+        return {};
+    }
+    QString reason;
+    const toolkit::Picture picture = toolkit::Picture::load(*path, &reason);
+    if (picture.isNull())
+        *problem = QStringLiteral("beeldje \"%1\" is niet te gebruiken: %2: %3").arg(literal, *path, reason);
+    return picture;
 }

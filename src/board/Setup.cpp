@@ -155,19 +155,18 @@ bool frmPlonkies::SchikDoelen()
 
 bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture *picture)
 {
-    const QString path = Directories::findPicture(m_parenSource, field);
-    QString reason;
-    *picture = Picture::load(path, &reason);
+    QString path, problem;
+    *picture = loadPairsPicture(m_parenSource, field, &path, &problem);
     if (!picture->isNull()) {
         m_goodPictures.insert(path, *picture);
         return true;
     }
     const QString message = QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
-                                           "Bestand met de paren: %1\nRegel %2, niveau %3: %4\n\n(%5)")
+                                           "Bestand met de paren: %1\nRegel %2, niveau %3: %4")
                                 .arg(m_parenPath)
                                 .arg(lineNumber)
                                 .arg(niveau())
-                                .arg(path, reason);
+                                .arg(problem);
     if (!m_dealtBefore) {
         reportFatal(message);
         return false;

@@ -2,7 +2,8 @@
 // problem, one line each, so a teacher knows before the children play.
 //
 //   plonkies-controle PATH    PATH: the pairs file, or the folder that holds Data/plonkies.txt
-//   exit status: 0 the file serves both levels, 1 it does not, 2 usage error
+//   plonkies-controle --help  the usage text (also -h)
+//   exit status: 0 the file serves both levels (warnings allowed), 1 it does not, 2 usage error
 #include "board/PairsCheck.h"
 #include "spel/PairsFile.h"
 
@@ -16,6 +17,23 @@ void say(std::FILE *to, const QString &line)
 {
     std::fprintf(to, "%s\n", line.toLocal8Bit().constData());
 }
+
+const char Usage[] = "gebruik: plonkies-controle BESTAND\n"
+                     "  BESTAND: het bestand met de paren (Data/plonkies.txt),\n"
+                     "  of de map die de map Data met plonkies.txt bevat";
+
+const char Help[] = "Controleert een bestand met paren voor Plonkies, zoals het spel het leest, en\n"
+                    "noemt elk probleem op een eigen regel: te weinig regels of velden, beeldjes die\n"
+                    "niet gevonden worden of niet te gebruiken zijn, namen die te breed zijn, en een\n"
+                    "beeldje of naam die twee keer in één ronde komt (regels r, r+3, r+6, r+9, r+12).\n"
+                    "Beeldjes worden eerst gezocht naast de map Data van het bestand, dan in de map\n"
+                    "van het programma. Een beeldje dat te bleek is voor het bord of de kolom geeft\n"
+                    "een waarschuwing.\n"
+                    "\n"
+                    "  -h, --help  deze uitleg\n"
+                    "\n"
+                    "Afloop: 0 het bestand is goed voor beide niveaus, 1 het is dat niet,\n"
+                    "2 verkeerd gebruik of het bestand is niet te lezen.";
 
 QString verdict(const PairsCheck &check, int level)
 {
@@ -31,10 +49,12 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 2 && (args.at(1) == QLatin1String("--help") || args.at(1) == QLatin1String("-h"))) {
+        say(stdout, QString::fromUtf8(Usage) + QStringLiteral("\n\n") + QString::fromUtf8(Help));
+        return 0;
+    }
     if (args.size() != 2) {
-        say(stderr, QStringLiteral("gebruik: plonkies-controle BESTAND\n"
-                                   "  BESTAND: het bestand met de paren (Data/plonkies.txt),\n"
-                                   "  of de map die de map Data met plonkies.txt bevat"));
+        say(stderr, QString::fromUtf8(Usage));
         return 2;
     }
     QString path = args.at(1);
