@@ -59,10 +59,13 @@ protected:
 protected:
     // A control that takes its picture's size keeps its twips in step.
     void resizePixels(QSize size);
+    // The size it was laid out at, in pixels, before a picture resized it.
+    QSize placedSize() const { return m_placedSize; }
 
 private:
     void placeInPixels();
 
+    QSize m_placedSize;
     double m_left = 0;
     double m_top = 0;
     double m_width = 0;

@@ -21,7 +21,7 @@ void Image::setPicture(const Picture &picture)
         return;
     m_picture = picture;
     if (!m_stretch && !picture.isNull())
-        resizePixels(picture.naturalSize());
+        resizePixels(shownSize());
     update();
 }
 
@@ -39,11 +39,20 @@ void Image::setOutline(const QColor &color)
     update();
 }
 
+// Its own size, but never more than the room the layout gave it: a file may
+// declare a billion pixels, and a larger widget would take its neighbours'
+// clicks.
+QSize Image::shownSize() const
+{
+    const QSize room = placedSize().isEmpty() ? QSize(1024, 1024) : placedSize();
+    return fittedSize(m_picture.naturalSize(), room);
+}
+
 QPixmap Image::dragImage()
 {
     if (m_picture.isNull())
         return Control::dragImage();
-    return m_picture.pixmap(m_stretch ? size() : m_picture.naturalSize(), devicePixelRatioF());
+    return m_picture.pixmap(m_stretch ? size() : shownSize(), devicePixelRatioF());
 }
 
 void Image::paintEvent(QPaintEvent *)
@@ -56,7 +65,7 @@ void Image::paintEvent(QPaintEvent *)
         inside.adjust(1, 1, -1, -1);
     }
     if (!m_picture.isNull()) {
-        const QSize size = m_stretch ? inside.size() : m_picture.naturalSize();
+        const QSize size = m_stretch ? inside.size() : shownSize();
         painter.drawPixmap(inside.topLeft(), m_picture.pixmap(size, devicePixelRatioF()));
     }
     if (m_outline.isValid()) {
