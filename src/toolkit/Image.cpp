@@ -39,12 +39,12 @@ void Image::setOutline(const QColor &color)
     update();
 }
 
-// Its own size, but never more than the room the layout gave it: a file may
-// declare a billion pixels, and a larger widget would take its neighbours'
-// clicks.
+// Its own size, but never more than the room the layout gave it (and the
+// pixel its twips may have lost in rounding): a file may declare a billion
+// pixels, and a larger widget would take its neighbours' clicks.
 QSize Image::shownSize() const
 {
-    const QSize room = placedSize().isEmpty() ? QSize(1024, 1024) : placedSize();
+    const QSize room = placedSize().isEmpty() ? QSize(1024, 1024) : placedSize() + QSize(1, 1);
     return fittedSize(m_picture.naturalSize(), room);
 }
 

@@ -142,9 +142,8 @@ QString refusal(const QByteArray &svg)
         }
     }
     if (xml.hasError())
-        return QStringLiteral("de afbeelding is geen geldige SVG (regel %1: %2)")
-            .arg(xml.lineNumber())
-            .arg(xml.errorString());
+        return QStringLiteral("het bestand is geen leesbare afbeelding (geen geldige SVG: fout in regel %1)")
+            .arg(xml.lineNumber());
     return {};
 }
 
