@@ -120,7 +120,6 @@ private slots:
     void textColourByPlace();
     void passLength_data();
     void passLength();
-    void emptyFileNeverEnds();
     void lineIsCentred_data();
     void lineIsCentred();
     void farWiderLineLooksAsDrawnWhole();
@@ -180,7 +179,7 @@ void HelpTest::linesFromTheFile_data()
     QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBFZo\xC3\xAB en caf\xC3\xA9\n")
                            << QStringList{QString::fromUtf8("Zoë en café")};
     QTest::newRow("Windows-1252") << QByteArray("Zo\xEB en caf\xE9\n") << QStringList{QString::fromUtf8("Zoë en café")};
-    QTest::newRow("empty file") << QByteArray() << QStringList{};
+    QTest::newRow("empty file: says so") << QByteArray() << QStringList{frmHelp::LegeTekst};
 
     QByteArray many;
     QStringList first3000;
@@ -309,19 +308,6 @@ void HelpTest::passLength()
     QVERIFY(!w->cmdEinde->isHidden());
 }
 
-void HelpTest::emptyFileNeverEnds()
-{
-    HelpFixture fixture;
-    fixture.writeHelp("");
-    frmHelp *w = fixture.open();
-    step(*w, 1);
-    const QImage gradient = shownFrame(*w);
-    QCOMPARE(framesUntilPassEnds(*w, 3000), -1);
-    QVERIFY(w->cmdEinde->isHidden());
-    QVERIFY(w->tmrVeld->isEnabled());
-    QCOMPARE(shownFrame(*w), gradient);
-}
-
 void HelpTest::lineIsCentred_data()
 {
     QTest::addColumn<QString>("line");
@@ -398,21 +384,33 @@ void HelpTest::changedFileShowsInNextPass()
 void HelpTest::missingFileOnOpening_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("a FIFO") << "fifo";
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("missing") << "missing" << frmHelp::OntbrekendeTekst;
+    QTest::newRow("a folder") << "folder" << frmHelp::OngewoneTekst;
+    QTest::newRow("a FIFO") << "fifo" << frmHelp::OngewoneTekst;
+    // Nothing would ever scroll past, and "Sluiten" waits for the last line.
+    QTest::newRow("empty") << "empty" << frmHelp::LegeTekst;
+    QTest::newRow("one line over 1 MB, cut to nothing") << "long" << frmHelp::LegeTekst;
+    QTest::newRow("only blank lines") << "blank" << frmHelp::LegeTekst;
 }
 
 void HelpTest::missingFileOnOpening()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, shown);
     HelpFixture fixture;
     if (kind == "folder")
         QVERIFY(QDir().mkpath(fixture.helpPath()));
     if (kind == "fifo")
         QCOMPARE(::mkfifo(QFile::encodeName(fixture.helpPath()).constData(), 0600), 0);
+    if (kind == "empty")
+        writeFile(fixture.helpPath(), QByteArray());
+    if (kind == "long")
+        writeFile(fixture.helpPath(), QByteArray(1100 * 1024, 'x') + "\nrest\n");
+    if (kind == "blank")
+        writeFile(fixture.helpPath(), "\n  \r\n\t\n");
     frmHelp *w = fixture.open();
-    QCOMPARE(w->Regels, QStringList{frmHelp::OntbrekendeTekst});
+    QCOMPARE(w->Regels, QStringList{shown});
     QVERIFY(!w->cmdEinde->isHidden());
     QVERIFY(w->tmrVeld->isEnabled());
     // The message rises over the gradient like any line.

@@ -3,9 +3,12 @@
 // the game neither hangs (CTest's timeout catches that) nor fills memory.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "toolkit/Frame.h"
 #include "toolkit/Image.h"
+#include "toolkit/Label.h"
 #include "toolkit/Shape.h"
 #include "toolkit/SoundEffects.h"
+#include "toolkit/Speech.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -14,7 +17,7 @@
 
 namespace {
 
-enum class Kind { Fifo, LinkToZero, LinkToRandom, Directory, Sparse, Bytes };
+enum class Kind { Fifo, LinkToZero, LinkToRandom, Directory, Sparse, Bytes, Utf16 };
 
 // Makes path into the hostile thing; size is for Sparse (a file of zeros
 // that costs no disk) or the text after the prefix.
@@ -44,7 +47,54 @@ void makeHostile(const QString &path, Kind kind, const QByteArray &bytes, qint64
     case Kind::Bytes:
         writeFile(path, bytes);
         break;
+    case Kind::Utf16: {
+        const QString text = QString::fromUtf8(bytes);
+        writeFile(path,
+                  QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        break;
     }
+    }
+}
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    return ~crc;
+}
+
+QByteArray big32(quint32 value)
+{
+    const char bytes[4] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    return QByteArray(bytes, 4);
+}
+
+// The start of a PNG that declares its size; what follows is never reached.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    const QByteArray header = "IHDR" + big32(width) + big32(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + big32(13) + header + big32(crc32(header)) + big32(0) + "IDAT" + big32(crc32("IDAT"));
+}
+
+// A wave file's header as declared, and the bytes of sound actually there.
+QByteArray wave(quint32 rate, quint16 channels, quint16 bits, quint32 declared, int present)
+{
+    auto little = [](quint32 value, int size) {
+        QByteArray out;
+        for (int i = 0; i < size; ++i)
+            out += char(value >> (8 * i));
+        return out;
+    };
+    const QByteArray format = little(1, 2) + little(channels, 2) + little(rate, 4)
+                              + little(rate * channels * bits / 8, 4) + little(channels * bits / 8, 2)
+                              + little(bits, 2);
+    const QByteArray body = "WAVEfmt " + little(16, 4) + format + "data" + little(declared, 4)
+                            + QByteArray(present, '\0');
+    return "RIFF" + little(quint32(body.size()), 4) + body;
 }
 
 // Every picture field of every line names the same picture, so whatever the
@@ -80,6 +130,12 @@ private slots:
     void firstSetUpTellsTheFault();
     void hostileSoundStaysSilent_data();
     void hostileSoundStaysSilent();
+    void picturesGoneDuringPlayToldInOneMessage();
+    void controlCharactersLeftOutOfNames_data();
+    void controlCharactersLeftOutOfNames();
+    void binaryPronunciationTableWarnsOnce();
+    void hugeDeclaredSizesStayInTheirPlace_data();
+    void hugeDeclaredSizesStayInTheirPlace();
 };
 
 void HostileTest::firstSetUpTellsTheFault_data()
@@ -146,6 +202,70 @@ void HostileTest::firstSetUpTellsTheFault_data()
     QTest::newRow("svg content in a .png") << "Beeld/boos.png"
                                            << "boos.png" << int(Kind::Bytes) << outside << qint64(0)
                                            << QStringList{pairs, "Beeld/boos.png", "geen leesbare afbeelding"};
+    // "@FIFO@" stands for the FIFO's full path: whatever Qt Svg took as its
+    // base, it would open it and hang.
+    const QString outsideRef = "verwijst naar iets buiten";
+    QTest::newRow("svg DOCTYPE gives an image a default href")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes)
+        << "<!DOCTYPE svg [<!ATTLIST image xlink:href CDATA \"@FIFO@\">]>\n"
+               + svgWith("<image width=\"32\" height=\"32\"/>")
+        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "DOCTYPE"};
+    QTest::newRow("svg href built from an entity")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes)
+        << "<!DOCTYPE svg [<!ENTITY f \"@FIFO@\">]>\n" + svgWith("<image width=\"32\" height=\"32\" href=\"&f;\"/>")
+        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "DOCTYPE"};
+    QTest::newRow("svg in UTF-16 refers to a FIFO")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Utf16)
+        << "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+               + svgWith("<image width=\"32\" height=\"32\" xlink:href=\"@FIFO@\"/>")
+        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", outsideRef, "fifo"};
+    QTest::newRow("svg href written with character references")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith("<image width=\"32\" height=\"32\" href=\"&#x2F;dev&#x2F;zero\"/>")
+        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", outsideRef, "/dev/zero"};
+    QTest::newRow("svg use of another file")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith("<use xlink:href=\"@FIFO@#c\"/>") << qint64(0)
+        << QStringList{pairs, "Beeld/boos.svg", outsideRef};
+    QTest::newRow("svg style fills from outside")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith("<style>circle { fill: url('@FIFO@#p') }</style>") << qint64(0)
+        << QStringList{pairs, "Beeld/boos.svg", outsideRef};
+    QTest::newRow("svg attribute fills from outside")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith("<rect width=\"4\" height=\"4\" fill=\"url(@FIFO@#p)\"/>")
+        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", outsideRef};
+    QTest::newRow("svg with a style sheet instruction")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << "<?xml-stylesheet href=\"@FIFO@\"?>\n" + svgWith("") << qint64(0)
+        << QStringList{pairs, "Beeld/boos.svg", "xml-stylesheet"};
+    QTest::newRow("svg embeds an svg that says it is a png")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes)
+        << svgWith("<image width=\"32\" height=\"32\" href=\"data:image/png;base64," + outside.toBase64() + "\"/>")
+        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", outsideRef};
+    QTest::newRow("svg that is no XML") << "Beeld/boos.svg"
+                                        << "boos.svg" << int(Kind::Bytes) << QByteArray("<svg><image href=")
+                                        << qint64(0) << QStringList{pairs, "Beeld/boos.svg", "geen geldige SVG"};
+    QTest::newRow("png declaring 30000 x 30000")
+        << "Beeld/boos.png"
+        << "boos.png" << int(Kind::Bytes) << pngDeclaring(30000, 30000) << qint64(0)
+        << QStringList{pairs, "Beeld/boos.png", "te groot", "30000"};
+    QTest::newRow("pairs file in UTF-16")
+        << pairs << "" << int(Kind::Utf16) << standardFile() << qint64(0) << QStringList{pairs, "UTF-16"};
+    QStringList emptyField = BoardFixture::standardLines();
+    for (QString &line : emptyField)
+        line = line.section('|', 1).prepend('|');
+    QTest::newRow("empty picture field") << pairs << "" << int(Kind::Bytes) << emptyField.join('\n').toUtf8() + '\n'
+                                         << qint64(0) << QStringList{pairs, "Regel", "leeg"};
+    QStringList longName = BoardFixture::standardLines();
+    // Still under the line's 4096 bytes; at both levels, so neither can play.
+    longName[2] = longName[2].section('|', 0, 3) + "|" + QString(1900, 'o') + "|b3|" + QString(1900, 'o') + "|bb3";
+    QTest::newRow("a name of 1900 letters") << pairs << "" << int(Kind::Bytes) << longName.join('\n').toUtf8() + '\n'
+                                            << qint64(0) << QStringList{pairs, "Regel 3", "meer dan 40 tekens"};
     QTest::newRow("svg with a fragment link and an embedded png: plays")
         << "Beeld/boos.svg"
         << "boos.svg" << int(Kind::Bytes)
@@ -167,9 +287,10 @@ void HostileTest::firstSetUpTellsTheFault()
     BoardFixture fixture(picture.isEmpty() ? BoardFixture::standardLines() : linesNaming("a1.svg"));
     if (!picture.isEmpty())
         fixture.writePairsFile(linesNaming(picture).join('\n').toUtf8() + '\n');
-    makeHostile(fixture.dir() + '/' + file, Kind(kind), bytes, size);
     // A FIFO referred to from inside a picture, beside it.
-    QVERIFY(::mkfifo(QFile::encodeName(fixture.dir() + "/Beeld/fifo").constData(), 0600) == 0);
+    const QString fifo = fixture.dir() + "/Beeld/fifo";
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    makeHostile(fixture.dir() + '/' + file, Kind(kind), QByteArray(bytes).replace("@FIFO@", fifo.toUtf8()), size);
 
     frmPlonkies w; // its creation runs the first set-up
 
@@ -189,21 +310,31 @@ void HostileTest::firstSetUpTellsTheFault()
 void HostileTest::hostileSoundStaysSilent_data()
 {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("FIFO") << int(Kind::Fifo) << qint64(0) << "geen gewoon bestand";
-    QTest::newRow("link to /dev/zero") << int(Kind::LinkToZero) << qint64(0) << "geen gewoon bestand";
-    QTest::newRow("50 MB") << int(Kind::Sparse) << (qint64(50) << 20) << "te groot";
+    QTest::newRow("FIFO") << int(Kind::Fifo) << QByteArray() << qint64(0) << "geen gewoon bestand";
+    QTest::newRow("link to /dev/zero") << int(Kind::LinkToZero) << QByteArray() << qint64(0) << "geen gewoon bestand";
+    QTest::newRow("50 MB") << int(Kind::Sparse) << QByteArray("RIFF") << (qint64(50) << 20) << "te groot";
+    // The mixer would resample these to gigabytes on the board's thread.
+    QTest::newRow("1 Hz") << int(Kind::Bytes) << wave(1, 1, 8, 1000, 1000) << qint64(0) << "sample rate of 1 Hz";
+    QTest::newRow("200 kHz") << int(Kind::Bytes) << wave(200000, 2, 16, 1000, 1000) << qint64(0)
+                             << "sample rate of 200000 Hz";
+    QTest::newRow("6 channels") << int(Kind::Bytes) << wave(44100, 6, 16, 1200, 1200) << qint64(0) << "6 channels";
+    QTest::newRow("3 bits a sample") << int(Kind::Bytes) << wave(44100, 1, 3, 1000, 1000) << qint64(0) << "3 bits";
+    QTest::newRow("data longer than the file")
+        << int(Kind::Bytes) << wave(44100, 1, 16, 0x7FFFFFF0, 1000) << qint64(0) << "more than the file holds";
 }
 
 void HostileTest::hostileSoundStaysSilent()
 {
     QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
     QFETCH(qint64, size);
     QFETCH(QString, reason);
     BoardFixture fixture;
     const QString blip = fixture.dir() + "/Geluid/blip.wav";
-    makeHostile(blip, Kind(kind), QByteArray("RIFF"), size);
+    makeHostile(blip, Kind(kind), bytes, size);
     frmPlonkies w;
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
@@ -216,6 +347,110 @@ void HostileTest::hostileSoundStaysSilent()
     QCOMPARE(played.size(), 2);
     QCOMPARE(w.oefening().txtTotaal(), QStringLiteral("2"));
     QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void HostileTest::picturesGoneDuringPlayToldInOneMessage()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    for (const QString &file : QDir(fixture.dir() + "/Beeld").entryList({"a*.svg", "b*.svg"}))
+        QVERIFY(QFile::remove(fixture.dir() + "/Beeld/" + file));
+    w.cmdOpnieuw_Click();
+
+    // Eight pictures missing, one box to click away.
+    QCOMPARE(fixture.fatalMessages, QStringList());
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    QCOMPARE(fixture.problemMessages.first().count("Regel "), 8);
+}
+
+void HostileTest::controlCharactersLeftOutOfNames_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("name"); // as shown and as the voice gets it
+    QTest::newRow("SOH") << QString("koe\x01"
+                                    "B")
+                         << "koeB";
+    QTest::newRow("DEL and a C1 control") << QString("koe\x7F\u0085B") << "koeB";
+    QTest::newRow("tab") << QString("koe\tB") << "koe B";
+}
+
+void HostileTest::controlCharactersLeftOutOfNames()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, name);
+    QStringList lines = BoardFixture::standardLines();
+    for (int n = 1; n <= lines.size(); ++n)
+        lines[n - 1].replace(QStringLiteral("|a%1|b%1|").arg(n), "|" + written + "|" + written + "|");
+    BoardFixture fixture(lines);
+    frmPlonkies w;
+    showForTest(w);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+    for (int j = 0; j < 4; ++j)
+        QCOMPARE(w.ui().lblBeeld3[j]->caption(), name);
+    dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
+    QCOMPARE(spoken.size(), 1);
+    QCOMPARE(spoken.at(0).at(1).toString(), name);
+}
+
+void HostileTest::binaryPronunciationTableWarnsOnce()
+{
+    BoardFixture fixture;
+    QByteArray noise;
+    for (int i = 0; i < 143; ++i)
+        noise += QByteArray("\x01\x02\xFF\n", 4);
+    writeFile(fixture.dir() + "/Data/Uitspraak.txt", noise);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Uitspraak.txt skips 143 line"));
+    QTest::failOnWarning(QRegularExpression("Uitspraak"));
+    toolkit::Speech::instance().mended(QStringLiteral("koe"));
+}
+
+void HostileTest::hugeDeclaredSizesStayInTheirPlace_data()
+{
+    QTest::addColumn<QString>("file"); // under Beeld/
+    QTest::addColumn<QString>("size"); // declared width and height
+    QTest::newRow("an icon a billion wide") << "knop-help.svg"
+                                            << "1000000000";
+    QTest::newRow("an eye of 60000 square") << "oog1.svg"
+                                            << "60000";
+    QTest::newRow("the eyes' frame of 60000 square") << "ogen.svg"
+                                                     << "60000";
+    QTest::newRow("the hand pointer of 100000 square") << "cursor-hand.svg"
+                                                       << "100000";
+}
+
+void HostileTest::hugeDeclaredSizesStayInTheirPlace()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, size);
+    BoardFixture fixture;
+    writeFile(fixture.dir() + "/Beeld/" + file,
+              QString("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" viewBox=\"0 0 32 32\">"
+                      "<circle cx=\"16\" cy=\"16\" r=\"9\" fill=\"#3080ff\"/></svg>\n")
+                  .arg(size)
+                  .toUtf8());
+    frmPlonkies w;
+    showForTest(w);
+    QCOMPARE(fixture.fatalMessages, QStringList());
+    for (toolkit::Image *icon :
+         {w.ui().imgInfo, w.ui().imgMuziek, w.ui().imgMuziek2, w.ui().imgHelp, w.ui().imgInstellen, w.ui().imgSluiten})
+        QVERIFY2(icon->width() <= 43 && icon->height() <= 43, qPrintable(icon->toolTip()));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(w.ui().Image1[i]->width() <= 98 && w.ui().Image1[i]->height() <= 50);
+    QVERIFY(w.ui().imgOgen->width() <= 98 && w.ui().imgOgen->height() <= 50);
+    w.repaint(); // every picture drawn at its capped size
+
+    // The settings icon, beside help, still takes its own click.
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgInstellen));
+    QTRY_VERIFY(w.ui().fraInstellen->isVisible());
+    w.cmdInstellen_Click();
+
+    // A card in hand shows the hand, no larger than a pointer.
+    QTest::mousePress(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[0]));
+    const QSize pointer = w.ui().imgBeeld1[0]->cursor().pixmap().deviceIndependentSize().toSize();
+    QVERIFY2(pointer.width() <= 64 && pointer.height() <= 64, qPrintable(QString::number(pointer.width())));
+    QTest::mouseRelease(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld1[0]));
 }
 
 QTEST_MAIN(HostileTest)

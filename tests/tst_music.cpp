@@ -58,6 +58,27 @@ private:
     QObject m_context;
 };
 
+QByteArray big(quint32 value, int size)
+{
+    QByteArray out;
+    for (int i = size - 1; i >= 0; --i)
+        out += char(value >> (8 * i));
+    return out;
+}
+
+// A Standard MIDI file as declared: its header, then the tracks' events
+// each in a chunk whose length is declared (or, with -1, true).
+QByteArray midi(int tracks, int division, const QList<QByteArray> &events, qint64 declared = -1)
+{
+    QByteArray out = "MThd" + big(6, 4) + big(1, 2) + big(quint32(tracks), 2) + big(quint32(division), 2);
+    for (const QByteArray &track : events)
+        out += "MTrk" + big(quint32(declared < 0 ? track.size() : declared), 4) + track;
+    return out;
+}
+
+const QByteArray EndOfTrack("\x00\xFF\x2F\x00", 4);
+const QByteArray Note("\x00\x90\x3C\x40\x60\x80\x3C\x40", 8);
+
 void click(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -302,6 +323,26 @@ void MusicTest::badTunesStaySilent_data()
     QTest::newRow("too large") << QByteArray("MThd").append(QByteArray(MediaPlayer::MaxTuneSize, 'x'))
                                << "het bestand is te groot";
     QTest::newRow("FIFO") << QByteArray("fifo") << "het is geen gewoon bestand";
+    // Each of these FluidSynth takes without a word and plays nothing.
+    const QByteArray tune = Note + EndOfTrack;
+    QTest::newRow("track cut off") << midi(1, 96, {tune}, 1000) << "a chunk claims 1000 bytes";
+    QTest::newRow("division 0") << midi(1, 0, {tune}) << "a time division of 0";
+    QTest::newRow("SMPTE time") << midi(1, 0xE728, {tune}) << "SMPTE";
+    QTest::newRow("sysex of 0x0FFFFFFF bytes") << midi(1, 96, {QByteArray("\x00\xF0\xFF\xFF\xFF\x7F\x01", 7) + tune})
+                                               << "track 1 has a system-exclusive message longer";
+    QTest::newRow("meta of 0x0FFFFFFF bytes")
+        << midi(1, 96, {QByteArray("\x00\xFF\x01\xFF\xFF\xFF\x7F\x01", 8) + tune}) << "track 1 has a meta event longer";
+    QTest::newRow("0 tracks") << midi(0, 96, {}) << "0 tracks";
+    QTest::newRow("65535 tracks") << midi(65535, 96, {tune}) << "65535 tracks";
+    QTest::newRow("one track of two") << midi(2, 96, {tune}) << "the file ends after 1 of its 2 tracks";
+    QTest::newRow("tempo 0") << midi(1, 96, {QByteArray("\x00\xFF\x51\x03\x00\x00\x00", 7) + tune})
+                             << "a tempo of 0 microseconds";
+    QTest::newRow("tempo 1 microsecond") << midi(1, 96, {QByteArray("\x00\xFF\x51\x03\x00\x00\x01", 7) + tune})
+                                         << "a tempo of 1 microseconds";
+    QByteArray notes("\x00\x90\x3C\x40", 4);
+    for (int i = 0; i < 330000; ++i)
+        notes += QByteArray("\x00\x3C\x40", 3);
+    QTest::newRow("330000 notes") << midi(1, 96, {notes + EndOfTrack}) << "more than 100000 events";
 }
 
 void MusicTest::badTunesStaySilent()

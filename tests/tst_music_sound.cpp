@@ -16,7 +16,7 @@ class MusicSoundTest : public QObject
 private slots:
     void initTestCase();
     void tuneIsHeard();
-    void unreadableTuneEndsByItself();
+    void unreadableTuneIsRefusedBeforeTheSynth();
 
 private:
     QTemporaryDir m_dir;
@@ -61,10 +61,11 @@ void MusicSoundTest::tuneIsHeard()
     QVERIFY2(peak > 2000 && rms > 200, qPrintable(QString("peak %1, rms %2").arg(peak).arg(rms)));
 }
 
-void MusicSoundTest::unreadableTuneEndsByItself()
+void MusicSoundTest::unreadableTuneIsRefusedBeforeTheSynth()
 {
-    // The header looks right but the track is rubbish: the synth gives up on
-    // it without blocking, and the player then reads as stopped.
+    // The header looks right but the track is rubbish: the synth would take it
+    // without a word and play nothing, so it is refused before, said once,
+    // and the player never reads as playing.
     QByteArray rubbish("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x10", 22);
     rubbish.append(QByteArray(16, '\xff'));
     const QString path = m_dir.filePath("rubbish.mid");
@@ -74,9 +75,10 @@ void MusicSoundTest::unreadableTuneEndsByItself()
     file.close();
 
     MediaPlayer player;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*rubbish.mid: track 1 is cut off"));
     player.setFileName(path);
     player.play();
-    QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(MediaPlayer::Stopped), 2000);
+    QCOMPARE(player.playState(), int(MediaPlayer::Closed));
 }
 
 QTEST_MAIN(MusicSoundTest)

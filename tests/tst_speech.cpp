@@ -267,6 +267,15 @@ void SpeechTest::tableMendsWords_data()
                                                          << "reels";
     QTest::newRow("only whole words") << QByteArray("kip|[[k'Ip]]\n") << "moederkip kip"
                                       << "moederkip [[k'Ip]]";
+    // Control characters made espeak-ng read out of bounds.
+    QTest::newRow("a control character in a spelling") << QByteArray("koe|\x01"
+                                                                     "B\n")
+                                                       << "koe"
+                                                       << "B";
+    QTest::newRow("phonemes keep only their own letters") << QByteArray("koe|[[k'u\x01\xC3\xA9\x7F:]]\n") << "koe"
+                                                          << "[[k'u:]]";
+    QTest::newRow("an unclosed [[ is no phoneme text") << QByteArray("koe|[[k'u\n") << "koe"
+                                                       << "k'u";
     QTest::newRow("bad lines skipped") << QByteArray("kip\n|[[x]]\ntwee woorden|x\nei|[[_!'EI]]\n") << "kip ei"
                                        << "kip [[_!'EI]]";
 }

@@ -33,11 +33,16 @@ struct Spoken
     Mix_Chunk *chunk = nullptr;
 };
 
+// What is kept of texts said before: a session's names and prompts fit many
+// times over.
+constexpr size_t MaxSpokenBytes = size_t(16) << 20;
+
 struct Voice
 {
     int rate = 0;
     std::vector<short> synthesised;
     std::map<std::string, Spoken> spoken;
+    size_t spokenBytes = 0;
 };
 
 Voice *voice = nullptr;
@@ -85,11 +90,23 @@ void dropLeadingSilence(std::vector<short> *mono)
     mono->erase(mono->begin(), mono->begin() + long(first));
 }
 
+// Only between texts, with the speech cut: no chunk of it plays or waits.
+void forgetSpoken()
+{
+    for (auto &entry : voice->spoken)
+        Mix_FreeChunk(entry.second.chunk);
+    voice->spoken.clear();
+    voice->spokenBytes = 0;
+}
+
 Mix_Chunk *spokenChunk(const char *text)
 {
+    const auto found = voice->spoken.find(text);
+    if (found != voice->spoken.end() && found->second.chunk)
+        return found->second.chunk;
+    if (voice->spokenBytes > MaxSpokenBytes)
+        forgetSpoken();
     Spoken &entry = voice->spoken[text];
-    if (entry.chunk)
-        return entry.chunk;
     voice->synthesised.clear();
     const size_t size = std::string(text).size() + 1;
     if (espeak_Synth(text, size, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) != EE_OK
@@ -99,6 +116,7 @@ Mix_Chunk *spokenChunk(const char *text)
     if (!convertToDevice(voice->synthesised, voice->rate, &entry.samples))
         return nullptr;
     entry.chunk = Mix_QuickLoad_RAW(entry.samples.data(), Uint32(entry.samples.size()));
+    voice->spokenBytes += entry.samples.size();
     return entry.chunk;
 }
 

@@ -35,10 +35,15 @@ bool loadPairs(const QString &path, spel::PairsFile *file, QString *error)
     return file->load(bytes, error);
 }
 
-toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &literal, QString *path, QString *problem)
+toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &literal, QString *path, QString *problem,
+                                  QSize shownAt)
 {
     using toolkit::Directories;
     *path = Directories::findPicture(pairsFile, literal);
+    if (literal.trimmed().isEmpty()) {
+        *problem = QStringLiteral("het veld voor de afbeelding is leeg");
+        return {};
+    }
     if (!QFileInfo::exists(*path)) {
         // The usual slip in a teacher's own file: the path without its leading backslash.
         const QString hint = literal.startsWith(QLatin1Char('\\'))
@@ -50,7 +55,7 @@ toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &liter
         return {};
     }
     QString reason;
-    const toolkit::Picture picture = toolkit::Picture::load(*path, &reason);
+    const toolkit::Picture picture = toolkit::Picture::load(*path, &reason, shownAt);
     if (picture.isNull())
         *problem = QStringLiteral("beeldje \"%1\" is niet te gebruiken: %2: %3").arg(literal, *path, reason);
     return picture;

@@ -1,6 +1,8 @@
 #pragma once
 #include "spel/PairsFile.h"
 
+#include <QSize>
+
 // The pairs file from disk: its first bytes through the toolkit's safe
 // reader, parsed by the core.
 
@@ -17,4 +19,5 @@ class Picture;
 // the file first, then in the program directory. *path is where it was looked
 // for last. On failure an empty picture, and in *problem what is wrong, in
 // Dutch, naming every place searched when it was not found.
-toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &literal, QString *path, QString *problem);
+toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &literal, QString *path, QString *problem,
+                                  QSize shownAt = QSize());

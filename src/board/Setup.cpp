@@ -77,10 +77,11 @@ void frmPlonkies::Form_Load()
                                  << "partners:" << partners.join(QLatin1Char(','));
     }
     m_dealtBefore = true;
-    // Told after the set-up, which no other event may interrupt.
+    // Told after the set-up, which no other event may interrupt, and in one
+    // message: a box per picture would make a child click through four.
     const QStringList problems = std::exchange(m_problems, {});
-    for (const QString &problem : problems)
-        reportProblem(problem);
+    if (!problems.isEmpty())
+        reportProblem(problems.join(QStringLiteral("\n\n")));
 }
 
 bool frmPlonkies::readPairsFile()
@@ -156,9 +157,10 @@ bool frmPlonkies::SchikDoelen()
 bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture *picture)
 {
     QString path, problem;
-    *picture = loadPairsPicture(m_parenSource, field, &path, &problem);
+    // Decoded at the size of a card, not at a photo's own.
+    *picture = loadPairsPicture(m_parenSource, field, &path, &problem, m_ui.imgBeeld1[0]->size());
     if (!picture->isNull()) {
-        m_goodPictures.insert(path, *picture);
+        rememberGoodPicture(path, *picture);
         return true;
     }
     const QString message = QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
@@ -172,7 +174,7 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
         return false;
     }
     // Broken during play: the last good reading of this picture, if any.
-    *picture = m_goodPictures.value(path);
+    *picture = goodPicture(path);
     tellOnce(message
              + (picture->isNull() ? QStringLiteral("\n\nPlonkies speelt verder zonder deze afbeelding.")
                                   : QStringLiteral("\n\nPlonkies speelt verder met de vorige afbeelding.")));
@@ -195,6 +197,26 @@ Theme frmPlonkies::chosenTheme() const
     if (m_ui.cboThema->currentIndex() <= 0)
         return Themes::defaultTheme();
     return Themes::find(m_themes, m_ui.cboThema->currentId());
+}
+
+// The last good reading of the pictures of this round and the one before:
+// enough to play on when one breaks, without keeping every photo ever shown.
+void frmPlonkies::rememberGoodPicture(const QString &path, const Picture &picture)
+{
+    constexpr int Kept = 16;
+    m_goodPictures.removeIf([&](const auto &entry) { return entry.first == path; });
+    m_goodPictures.prepend({path, picture});
+    if (m_goodPictures.size() > Kept)
+        m_goodPictures.resize(Kept);
+}
+
+Picture frmPlonkies::goodPicture(const QString &path) const
+{
+    for (const auto &entry : m_goodPictures) {
+        if (entry.first == path)
+            return entry.second;
+    }
+    return {};
 }
 
 void frmPlonkies::imgInstellen_Click()

@@ -135,6 +135,8 @@ private:
     void listThemes();
     // The theme the chooser shows, from the list of the last listThemes().
     toolkit::Theme chosenTheme() const;
+    void rememberGoodPicture(const QString &path, const toolkit::Picture &picture);
+    toolkit::Picture goodPicture(const QString &path) const;
     // Reads the pairs file for a set-up; false when the game can't go on.
     bool readPairsFile();
     // Keeps a message for the end of the set-up, unless it was told before.
@@ -169,7 +171,7 @@ private:
     QString m_parenSource;
     // After the first complete set-up, a broken file no longer ends the game.
     bool m_dealtBefore = false;
-    QHash<QString, toolkit::Picture> m_goodPictures;
+    QList<std::pair<QString, toolkit::Picture>> m_goodPictures;
     QSet<QString> m_toldProblems;
     QStringList m_problems;
     // The music as the child last left it; the player's own state may have

@@ -62,7 +62,8 @@ void frmHelp::tmrVeld_Timer()
     // The pass ends once the top of the last line stands above -25.
     if (aantal >= 1 && afstand * aantal + Verschuiving < -25) {
         tmrVeld->setEnabled(false);
-        Form_Load();
+        QString nothing;
+        Form_Load(&nothing);
         cmdEinde->show();
     }
 

@@ -9,9 +9,15 @@
 #include "toolkit/TextFile.h"
 #include "toolkit/Timer.h"
 
+#include <QFileInfo>
+
+#include <algorithm>
+
 using namespace toolkit;
 
 const QString frmHelp::OntbrekendeTekst = QStringLiteral("De uitleg (Data/Help.txt) ontbreekt.");
+const QString frmHelp::OngewoneTekst = QStringLiteral("De uitleg (Data/Help.txt) is geen gewoon bestand.");
+const QString frmHelp::LegeTekst = QStringLiteral("De uitleg (Data/Help.txt) is leeg.");
 
 namespace {
 const QColor Silver(0xC0, 0xC0, 0xC0);
@@ -40,9 +46,10 @@ frmHelp::frmHelp()
     setFixedClientSize(8415, 4920);
     setDeleteOnClose(true);
     createLayout();
-    if (!Form_Load()) {
+    QString nothing;
+    if (!Form_Load(&nothing)) {
         // Nothing to show: say so in the box, and let the window be closed at once.
-        Regels = QStringList{OntbrekendeTekst};
+        Regels = QStringList{nothing};
         AantalRegels = 1;
         startScroller();
         cmdEinde->show();
@@ -79,7 +86,7 @@ QString frmHelp::helpFilePath()
     return Directories::programPath(QStringLiteral("\\Data") + QStringLiteral("\\Help.txt"));
 }
 
-bool frmHelp::Form_Load()
+bool frmHelp::Form_Load(QString *nothing)
 {
     placeOnScreen(3000, 2400);
     AantalRegels = 1;
@@ -89,7 +96,7 @@ bool frmHelp::Form_Load()
     buffer.setBackColor(Qt::black);
 
     QStringList lines;
-    if (!readHelpFile(&lines))
+    if (!readHelpFile(&lines, nothing))
         return false;
     Regels = lines;
     AantalRegels = qint16(lines.size());
@@ -97,12 +104,14 @@ bool frmHelp::Form_Load()
     return true;
 }
 
-bool frmHelp::readHelpFile(QStringList *lines) const
+bool frmHelp::readHelpFile(QStringList *lines, QString *nothing) const
 {
     QByteArray bytes;
     QString error;
-    if (!readDataFile(helpFilePath(), MaxHelpBytes + 1, &bytes, &error, SizeRule::ReadPrefix))
+    if (!readDataFile(helpFilePath(), MaxHelpBytes + 1, &bytes, &error, SizeRule::ReadPrefix)) {
+        *nothing = QFileInfo::exists(helpFilePath()) ? OngewoneTekst : OntbrekendeTekst;
         return false;
+    }
     if (bytes.size() > MaxHelpBytes) {
         // Cut after the last whole line, so a character split at the limit
         // can't turn the decoding of the rest to Windows-1252.
@@ -115,6 +124,12 @@ bool frmHelp::readHelpFile(QStringList *lines) const
     for (QString &line : *lines) {
         if (line.size() > MaxRegelTekens)
             line.truncate(line.at(MaxRegelTekens).isLowSurrogate() ? MaxRegelTekens + 1 : MaxRegelTekens);
+    }
+    // An empty file, or one line too long to keep: nothing would ever scroll
+    // past, and "Sluiten" only comes after the last line.
+    if (std::all_of(lines->cbegin(), lines->cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {
+        *nothing = LegeTekst;
+        return false;
     }
     return true;
 }

@@ -23,12 +23,15 @@ public:
 
     static constexpr int MaxRegels = 3000;
     static QString helpFilePath();
-    // What the box shows when the help file can't be read as the window opens.
+    // What the box shows when the help file is missing, is no ordinary file,
+    // or holds no text as the window opens.
     static const QString OntbrekendeTekst;
+    static const QString OngewoneTekst;
+    static const QString LegeTekst;
 
-    // The set-up. Returns false when the help file can't be read; the rest of
-    // the set-up is then skipped.
-    bool Form_Load();
+    // The set-up. Returns false, with the line to show in *nothing, when the
+    // help file can't be read or holds no text; the rest is then skipped.
+    bool Form_Load(QString *nothing);
     // Paints the blue-to-black background into the surface, in its own unit.
     void TekenVerloop(toolkit::DrawingSurface &surface);
     // The frame step.
@@ -54,7 +57,7 @@ public:
 
 private:
     void createLayout();
-    bool readHelpFile(QStringList *lines) const;
+    bool readHelpFile(QStringList *lines, QString *nothing) const;
     // The set-up from the offset on: background, timer, button.
     void startScroller();
     void drawLine(int i, double y);

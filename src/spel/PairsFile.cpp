@@ -27,6 +27,15 @@ QString PairsFile::unreadable(const QString &path, const QString &reason)
 bool PairsFile::load(const QByteArray &bytes, QString *error)
 {
     m_lines.clear();
+    // UTF-16 would read as a line of boxes and zero bytes.
+    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")
+                       || (bytes.size() >= 2 && (bytes.at(0) == '\0') != (bytes.at(1) == '\0'));
+    if (utf16) {
+        if (error)
+            *error = QStringLiteral("het bestand is opgeslagen als UTF-16, en dat leest Plonkies niet; "
+                                    "sla het op als UTF-8");
+        return false;
+    }
     if (firstTextLines(bytes, LinesUsed, MaxLineBytes, &m_lines, error))
         return true;
     m_lines.clear();
@@ -66,12 +75,36 @@ bool PairsFile::read(const QByteArray &bytes, const QString &path, int level, QS
                      .arg(fieldsNeeded(level));
         return false;
     }
+    const int longName = firstLongName(level);
+    if (longName > 0) {
+        *error = QStringLiteral("Fout in het bestand met de paren:\n%1\n\n"
+                                "Regel %2 heeft voor %3 een naam van meer dan %4 tekens; "
+                                "zo'n lange naam past niet in zijn vakje.")
+                     .arg(path)
+                     .arg(longName)
+                     .arg(levelName(level))
+                     .arg(MaxNameLength);
+        return false;
+    }
     return true;
 }
 
 bool PairsFile::serves(int level) const
 {
-    return m_lines.size() == LinesUsed && firstShortLine(level) == 0;
+    return m_lines.size() == LinesUsed && firstShortLine(level) == 0 && firstLongName(level) == 0;
+}
+
+int PairsFile::firstLongName(int level) const
+{
+    const int base = level == 1 ? 4 : 6;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QStringList f = m_lines.at(i).split(QLatin1Char('|'));
+        for (int n = base; n < base + 2 && n < f.size(); ++n) {
+            if (f.at(n).size() > MaxNameLength)
+                return i + 1;
+        }
+    }
+    return 0;
 }
 
 int PairsFile::firstShortLine(int level) const

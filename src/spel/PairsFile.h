@@ -18,6 +18,9 @@ public:
     static constexpr int MaxLineBytes = 4 * 1024;
     // The file is read no further than this: the lines used at their longest.
     static constexpr qint64 BytesRead = firstLinesBytes(LinesUsed, MaxLineBytes);
+    // A name's label shows some 20 of its narrowest letters; a longer name is
+    // no name, and would keep the voice busy for minutes.
+    static constexpr int MaxNameLength = 40;
 
     struct Member
     {
@@ -56,6 +59,8 @@ public:
     QStringList fields(int lineNumber) const;
 
     static int fieldsNeeded(int level);
+    // The first line (1-15) whose name at the level is over MaxNameLength, or 0.
+    int firstLongName(int level) const;
     static QString levelName(int level);
 
 private:

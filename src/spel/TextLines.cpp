@@ -17,6 +17,13 @@ QStringList decodeTextLines(const QByteArray &bytes)
         text = ansi.decode(data);
     }
 
+    // A control character would be drawn as a box, and some make the voice
+    // engine read out of bounds; a tab is a space.
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    text.removeIf([](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+    });
+
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -43,7 +50,7 @@ bool firstTextLines(const QByteArray &bytes, int count, int maxLineBytes, QStrin
             ++end;
         if (end - pos > maxLineBytes) {
             if (error)
-                *error = QStringLiteral("regel %1 is te lang (meer dan %2 tekens)").arg(line).arg(maxLineBytes);
+                *error = QStringLiteral("regel %1 is te lang (meer dan %2 bytes)").arg(line).arg(maxLineBytes);
             return false;
         }
         pos = end;

@@ -19,6 +19,7 @@ void Control::place(double left, double top, double width, double height)
     m_top = top;
     m_width = width;
     m_height = height;
+    m_placedSize = twipsSize(width, height);
     placeAtScale();
 }
 
@@ -53,8 +54,11 @@ void Control::setPointer(const Picture &cursorPicture, QPoint hotSpot)
         unsetCursor();
         return;
     }
+    // A pointer larger than this is no pointer, whatever its file declares.
+    constexpr int MaxPointerSide = 64;
     const qreal dpr = devicePixelRatioF();
-    setCursor(QCursor(cursorPicture.pixmap(cursorPicture.naturalSize(), dpr), hotSpot.x(), hotSpot.y()));
+    const QSize size = fittedSize(cursorPicture.naturalSize(), QSize(MaxPointerSide, MaxPointerSide));
+    setCursor(QCursor(cursorPicture.pixmap(size, dpr), hotSpot.x(), hotSpot.y()));
 }
 
 void Control::mousePressEvent(QMouseEvent *event)

@@ -62,8 +62,12 @@ protected:
     // A control that takes its picture's size keeps its twips in step; the
     // size is in the design's pixels.
     void resizePixels(QSizeF size);
+    // The size it was laid out at, in the design's pixels, before a picture
+    // resized it.
+    QSize placedSize() const { return m_placedSize; }
 
 private:
+    QSize m_placedSize;
     double m_left = 0;
     double m_top = 0;
     double m_width = 0;

@@ -104,8 +104,9 @@ void PictureBox::paintEvent(QPaintEvent *)
         if (m_background.isValid())
             painter.fillRect(rect(), m_background);
         if (!m_picture.isNull())
-            painter.drawPixmap(
-                0, 0, m_picture.pixmap(layoutScale(this).scaled(m_picture.naturalSize()), devicePixelRatioF()));
+            painter.drawPixmap(0, 0,
+                               m_picture.pixmap(fittedSize(layoutScale(this).scaled(m_picture.naturalSize()), size()),
+                                                devicePixelRatioF()));
     }
     if (m_border == Border::Sunken) {
         // The standard sunken edge: two lines, shadowed above and left.

@@ -22,7 +22,7 @@ void Image::setPicture(const Picture &picture)
         return;
     m_picture = picture;
     if (!m_stretch && !picture.isNull())
-        resizePixels(picture.naturalSize());
+        resizePixels(QSizeF(shownSize()));
     update();
 }
 
@@ -40,12 +40,21 @@ void Image::setOutline(const QColor &color)
     update();
 }
 
+// Its own size in the design's pixels, but never more than the room the
+// layout gave it (and the pixel its twips may have lost in rounding): a file
+// may declare a billion pixels, and a larger widget would take its
+// neighbours' clicks.
+QSize Image::shownSize() const
+{
+    const QSize room = placedSize().isEmpty() ? QSize(1024, 1024) : placedSize() + QSize(1, 1);
+    return fittedSize(m_picture.naturalSize(), room);
+}
+
 QPixmap Image::dragImage()
 {
     if (m_picture.isNull())
         return Control::dragImage();
-    return m_picture.pixmap(m_stretch ? size() : layoutScale(this).scaled(m_picture.naturalSize()),
-                            devicePixelRatioF());
+    return m_picture.pixmap(m_stretch ? size() : layoutScale(this).scaled(shownSize()), devicePixelRatioF());
 }
 
 void Image::paintEvent(QPaintEvent *)
@@ -59,7 +68,7 @@ void Image::paintEvent(QPaintEvent *)
     }
     if (!m_picture.isNull()) {
         // Drawn afresh at the size shown, so a scaled form keeps it sharp.
-        const QSize size = m_stretch ? inside.size() : layoutScale(this).scaled(m_picture.naturalSize());
+        const QSize size = m_stretch ? inside.size() : layoutScale(this).scaled(shownSize());
         painter.drawPixmap(inside.topLeft(), m_picture.pixmap(size, devicePixelRatioF()));
     }
     if (m_outline.isValid()) {

@@ -26,6 +26,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QSize shownSize() const;
+
     Picture m_picture;
     bool m_stretch;
     bool m_border = false;

@@ -48,6 +48,7 @@ signals:
 private:
     QString m_fileName;
     QByteArray m_tune;
+    QString m_errorBefore; // the synth's last complaint before this tune
     int m_state = Closed;
     int m_playCount = 1;
 };

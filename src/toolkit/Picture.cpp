@@ -4,11 +4,13 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 namespace toolkit {
 
@@ -24,16 +26,27 @@ struct Picture::Data
 
 namespace {
 
+// Pictures of the current round and the next, and the decor's; the oldest
+// goes first. A widget showing a picture keeps it alive on its own.
+constexpr int CacheEntries = 24;
+// Without a size to show it at, a bitmap is decoded to no more than this.
+constexpr int DefaultBitmapSide = 1024;
+// No picture is drawn larger than a screen of 8K: its own declared size
+// may say anything.
+constexpr qint64 MaxRenderSide = 8192;
+constexpr qint64 MaxRenderPixels = qint64(8192) * 4320;
+
 struct CacheEntry
 {
+    QString key;
     QDateTime modified;
     qint64 size = 0;
     std::shared_ptr<Picture::Data> data;
 };
 
-QHash<QString, CacheEntry> &cache()
+QList<CacheEntry> &cache()
 {
-    static QHash<QString, CacheEntry> entries;
+    static QList<CacheEntry> entries;
     return entries;
 }
 
@@ -43,34 +56,94 @@ bool isSvg(const QString &path)
            || path.endsWith(QLatin1String(".svgz"), Qt::CaseInsensitive);
 }
 
-// An embedded picture must be a bitmap: an SVG inside could refer out again.
+// An embedded picture must be a PNG, JPEG or GIF, by its declared type and
+// by its first bytes: an SVG inside could refer out again.
 bool isEmbeddedBitmap(const QString &url)
 {
     const qsizetype comma = url.indexOf(QLatin1Char(','));
-    if (comma < 0 || !url.left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+    if (comma < 0)
         return false;
-    const QByteArray head = QByteArray::fromBase64(url.mid(comma + 1, 16).toLatin1());
-    return head.startsWith("\x89PNG") || head.startsWith("\xFF\xD8\xFF") || head.startsWith("GIF8");
+    const QString head = url.left(comma).toLower();
+    static const QStringList allowed{QStringLiteral("data:image/png;base64"), QStringLiteral("data:image/jpeg;base64"),
+                                     QStringLiteral("data:image/gif;base64")};
+    if (!allowed.contains(head))
+        return false;
+    const QByteArray start = QByteArray::fromBase64(url.mid(comma + 1, 16).toLatin1());
+    return start.startsWith("\x89PNG") || start.startsWith("\xFF\xD8\xFF") || start.startsWith("GIF8");
+}
+
+bool isInsideReference(const QString &url)
+{
+    return url.startsWith(QLatin1Char('#')) || isEmbeddedBitmap(url);
+}
+
+QString shown(const QString &url)
+{
+    return url.isEmpty() ? QStringLiteral("\"\"") : url.left(80);
+}
+
+// The first url(...) in a style or attribute that points out of the file, or "".
+QString outsideUrl(QStringView text)
+{
+    static const QRegularExpression url(QStringLiteral(R"re(url\s*\(\s*(["']?)([^"')]*)\1\s*\))re"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpressionMatch &m : url.globalMatch(text)) {
+        if (!isInsideReference(m.captured(2)))
+            return shown(m.captured(2));
+    }
+    return {};
 }
 
 // Qt Svg reads whatever an <image> refers to, a FIFO or a device included,
-// and has no switch against it; so only references inside the file and
-// embedded bitmaps pass. Returns the first other reference, or "".
-QString outsideReference(const QByteArray &svg)
+// and has no switch against it. So the bytes are parsed first, decoding them
+// as Qt Svg will, and refused when anything in them could name a file: a
+// DOCTYPE (defaults and entities can supply an href unseen), an entity or a
+// processing instruction, an href that is not "#..." or an embedded bitmap,
+// a url(...) to outside, or a style that imports. Returns the reason, or "".
+QString refusal(const QByteArray &svg)
 {
-    static const QRegularExpression href(QStringLiteral(R"re(href\s*=\s*("([^"]*)"|'([^']*)'))re"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QString text = QString::fromUtf8(svg);
-    for (auto it = href.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString url = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
-        const QString bare = url.trimmed();
-        if (bare.startsWith(QLatin1Char('#')))
-            continue;
-        if (bare.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) && isEmbeddedBitmap(bare))
-            continue;
-        return url.isEmpty() ? QStringLiteral("\"\"") : url.left(80);
+    QXmlStreamReader xml(svg);
+    bool inStyle = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::DTD:
+            return QStringLiteral("de afbeelding heeft een DOCTYPE-deel; SVG-bestanden met een DOCTYPE "
+                                  "worden niet gelezen");
+        case QXmlStreamReader::EntityReference:
+            return QStringLiteral("de afbeelding gebruikt de entiteit &%1;").arg(xml.name());
+        case QXmlStreamReader::ProcessingInstruction:
+            return QStringLiteral("de afbeelding bevat een verwerkingsopdracht <?%1?>")
+                .arg(xml.processingInstructionTarget());
+        case QXmlStreamReader::StartElement:
+            inStyle = xml.name() == QLatin1String("style");
+            for (const QXmlStreamAttribute &attribute : xml.attributes()) {
+                const QString value = attribute.value().toString();
+                if (attribute.name() == QLatin1String("href") && !isInsideReference(value))
+                    return QStringLiteral("de afbeelding verwijst naar iets buiten het bestand: %1").arg(shown(value));
+                const QString url = outsideUrl(value);
+                if (!url.isEmpty())
+                    return QStringLiteral("de afbeelding verwijst naar iets buiten het bestand: %1").arg(url);
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            inStyle = false;
+            break;
+        case QXmlStreamReader::Characters:
+            if (inStyle) {
+                if (xml.text().contains(QLatin1String("@import"), Qt::CaseInsensitive))
+                    return QStringLiteral("de afbeelding verwijst naar iets buiten het bestand: @import");
+                const QString url = outsideUrl(xml.text());
+                if (!url.isEmpty())
+                    return QStringLiteral("de afbeelding verwijst naar iets buiten het bestand: %1").arg(url);
+            }
+            break;
+        default:
+            break;
+        }
     }
+    if (xml.hasError())
+        return QStringLiteral("het bestand is geen leesbare afbeelding (geen geldige SVG: fout in regel %1)")
+            .arg(xml.lineNumber());
     return {};
 }
 
@@ -81,43 +154,82 @@ bool loadSvg(const QByteArray &bytes, Picture::Data *data, QString *error)
         *error = QStringLiteral("ingepakte SVG-bestanden (gzip) worden niet gelezen");
         return false;
     }
-    const QString reference = outsideReference(bytes);
-    if (!reference.isEmpty()) {
-        *error = QStringLiteral("de afbeelding verwijst naar iets buiten het bestand: %1").arg(reference);
+    const QString reason = refusal(bytes);
+    if (!reason.isEmpty()) {
+        *error = reason;
         return false;
     }
+    // The bytes, never the path: nothing relative can be looked up beside it.
     data->svg = std::make_unique<QSvgRenderer>(bytes);
     if (data->svg->isValid())
         data->naturalSize = data->svg->defaultSize();
     return true;
 }
 
-void loadBitmap(QByteArray bytes, const QString &path, Picture::Data *data)
+// The size to decode at: covering what it is shown at with its own
+// proportions, never larger than the picture itself.
+QSize decodeSize(QSize natural, QSize shownAt)
+{
+    QSize bound = shownAt.isValid() && !shownAt.isEmpty() ? shownAt : QSize(DefaultBitmapSide, DefaultBitmapSide);
+    const Qt::AspectRatioMode mode = shownAt.isValid() ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio;
+    const QSize scaled = natural.scaled(bound, mode);
+    if (scaled.width() >= natural.width() || scaled.height() >= natural.height())
+        return natural;
+    return scaled.expandedTo(QSize(1, 1));
+}
+
+bool loadBitmap(QByteArray bytes, const QString &path, QSize shownAt, Picture::Data *data, QString *error)
 {
     // The name decides the format: content that claims to be another kind
-    // (an SVG in a .png) is not read as that kind. Qt's allocation limit on
-    // the decoded size stays in force.
+    // (an SVG in a .png) is not read as that kind.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QFileInfo(path).suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
+    const QSize natural = reader.size();
+    // Not every decoder can decode to a smaller size, and Qt refuses a
+    // whole picture over its allocation limit: told by its size.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (natural.isValid() && limit > 0 && qint64(natural.width()) * natural.height() * 4 > limit) {
+        *error = QStringLiteral("de afbeelding is te groot (%1 × %2 beeldpunten)")
+                     .arg(natural.width())
+                     .arg(natural.height());
+        return false;
+    }
+    if (natural.isValid())
+        reader.setScaledSize(decodeSize(natural, shownAt));
     data->bitmap = reader.read();
-    data->naturalSize = data->bitmap.size();
+    data->naturalSize = data->bitmap.isNull() ? QSize() : natural.isValid() ? natural : data->bitmap.size();
+    return true;
+}
+
+QSize devicePixels(QSize logicalSize)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return logicalSize.isValid() ? (QSizeF(logicalSize) * ratio).toSize() : QSize();
 }
 
 } // namespace
 
-Picture Picture::load(const QString &path, QString *error)
+Picture Picture::load(const QString &path, QString *error, QSize shownAt)
 {
     const QFileInfo info(path);
-    auto &entries = cache();
-    const auto found = entries.constFind(path);
-    if (found != entries.constEnd() && info.isFile() && found->modified == info.lastModified()
-        && found->size == info.size())
-        return Picture(found->data);
-
     const bool svg = isSvg(path);
+    const QSize decodeAt = svg ? QSize() : devicePixels(shownAt);
+    const QString key = QStringLiteral("%1|%2x%3").arg(path).arg(decodeAt.width()).arg(decodeAt.height());
+    auto &entries = cache();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).key != key)
+            continue;
+        const CacheEntry entry = entries.takeAt(i);
+        if (info.isFile() && entry.modified == info.lastModified() && entry.size == info.size()) {
+            entries.prepend(entry);
+            return Picture(entry.data);
+        }
+        break;
+    }
+
     QByteArray bytes;
     QString reason;
     if (!readDataFile(path, svg ? limits::SvgPicture : limits::BitmapPicture, &bytes, &reason)) {
@@ -127,21 +239,21 @@ Picture Picture::load(const QString &path, QString *error)
     }
     auto data = std::make_shared<Data>();
     data->path = path;
-    if (svg) {
-        if (!loadSvg(bytes, data.get(), &reason)) {
-            if (error)
-                *error = reason;
-            return {};
-        }
-    } else {
-        loadBitmap(std::move(bytes), path, data.get());
+    const bool loaded = svg ? loadSvg(bytes, data.get(), &reason)
+                            : loadBitmap(std::move(bytes), path, decodeAt, data.get(), &reason);
+    if (!loaded) {
+        if (error)
+            *error = reason;
+        return {};
     }
     if (data->naturalSize.isEmpty()) {
         if (error)
             *error = QStringLiteral("het bestand is geen leesbare afbeelding");
         return {};
     }
-    entries.insert(path, {info.lastModified(), info.size(), data});
+    entries.prepend({key, info.lastModified(), info.size(), data});
+    if (entries.size() > CacheEntries)
+        entries.resize(CacheEntries);
     return Picture(data);
 }
 
@@ -160,6 +272,10 @@ QPixmap Picture::pixmap(QSize logicalSize, qreal devicePixelRatio) const
     if (!m_data || logicalSize.isEmpty())
         return {};
     const QSize deviceSize = (QSizeF(logicalSize) * devicePixelRatio).toSize();
+    // A declared size of a billion is no reason to allocate for it.
+    if (deviceSize.isEmpty() || deviceSize.width() > MaxRenderSide || deviceSize.height() > MaxRenderSide
+        || qint64(deviceSize.width()) * deviceSize.height() > MaxRenderPixels)
+        return {};
     for (const QPixmap &p : m_data->rendered) {
         if (p.size() == deviceSize)
             return p;
@@ -180,6 +296,16 @@ QPixmap Picture::pixmap(QSize logicalSize, qreal devicePixelRatio) const
     if (m_data->rendered.size() > 3)
         m_data->rendered.removeLast();
     return result;
+}
+
+QSize fittedSize(QSize natural, QSize bound)
+{
+    if (natural.isEmpty() || bound.isEmpty())
+        return natural.isEmpty() ? natural : bound.expandedTo(QSize(0, 0));
+    if (natural.width() <= bound.width() && natural.height() <= bound.height())
+        return natural;
+    // QSize::scaled works in 64 bits.
+    return natural.scaled(bound, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
 Picture loadRequiredPicture(const QString &path)

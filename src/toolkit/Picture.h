@@ -13,8 +13,10 @@ public:
     Picture() = default;
 
     // Loads (or takes from the cache) the picture at path; on failure returns
-    // an empty picture and a Dutch reason in *error.
-    static Picture load(const QString &path, QString *error = nullptr);
+    // an empty picture and a Dutch reason in *error. A bitmap is decoded at
+    // about shownAt (logical pixels), or at most 1024 pixels across without
+    // it; its natural size stays what the file declares.
+    static Picture load(const QString &path, QString *error = nullptr, QSize shownAt = QSize());
 
     bool isNull() const { return !m_data; }
     QString path() const;
@@ -35,6 +37,10 @@ private:
     }
     std::shared_ptr<Data> m_data;
 };
+
+// natural shrunk, with its proportions, to fit within bound when it is larger:
+// a picture's declared size may be anything up to 2^31 either way.
+QSize fittedSize(QSize natural, QSize bound);
 
 // A picture the program can't run without: a failure goes to the error
 // reporter with the file's path, and an empty picture comes back.

@@ -34,7 +34,9 @@ constexpr qint64 SvgPicture = 2 * MiB;
 // decoded size apart from this.
 constexpr qint64 BitmapPicture = 16 * MiB;
 // A wave effect: 2 MB is 11 s of CD sound; ours are 13 and 116 kB. The mixer
-// converts to 16-bit stereo 44.1 kHz, at most 22 times the file.
+// converts to 16-bit stereo 44.1 kHz; with the header checked first (8 to
+// 96 kHz, 8 bits or more a sample) that is at most 23 times the file. Without
+// the check there is no bound: a rate of 1 Hz asks for gigabytes.
 constexpr qint64 SoundEffect = 2 * MiB;
 // A Standard MIDI tune is a few tens of kB.
 constexpr qint64 Tune = 1 * MiB;

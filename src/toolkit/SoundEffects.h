@@ -23,6 +23,9 @@ public:
     // Reads and readies the wave file without playing it, for the module to
     // play later on its own (after speech); false when it stays silent.
     bool load(const QString &path);
+    // Why the bytes are no wave file the mixer may be given (English, for
+    // the log), or "" when they are.
+    static QString waveProblem(const QByteArray &bytes);
 
 signals:
     // Every play call, heard or not: what tests check.

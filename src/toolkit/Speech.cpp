@@ -94,7 +94,46 @@ QString Speech::mended(const QString &text)
         out += m_table.value(m.captured().toLower(), m.captured());
         done = m.capturedEnd();
     }
-    return out + text.mid(done);
+    return forEngine(out + text.mid(done));
+}
+
+QString Speech::forEngine(const QString &text)
+{
+    // Outside [[ ]] no control character reaches the engine (some make
+    // espeak-ng read out of bounds); inside, only the printable ASCII its
+    // phoneme names are made of.
+    QString out;
+    out.reserve(text.size());
+    bool phonemes = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!phonemes && text.mid(i, 2) == QLatin1String("[[")) {
+            const qsizetype close = text.indexOf(QLatin1String("]]"), i + 2);
+            if (close < 0) {
+                ++i; // an unclosed [[ is no phoneme text
+                continue;
+            }
+            phonemes = true;
+            out += QLatin1String("[[");
+            ++i;
+            continue;
+        }
+        if (phonemes && text.mid(i, 2) == QLatin1String("]]")) {
+            phonemes = false;
+            out += QLatin1String("]]");
+            ++i;
+            continue;
+        }
+        if (phonemes) {
+            if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('[') && c != QLatin1Char(']'))
+                out += c;
+        } else if (c.category() != QChar::Other_Control) {
+            out += c;
+        } else if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            out += QLatin1Char(' ');
+        }
+    }
+    return out;
 }
 
 QString Speech::sayableWords(const QString &text)
@@ -122,19 +161,28 @@ void Speech::readTable(const QString &path)
         return;
     }
     const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
+    // A binary file would give a warning a line: one, with the count.
+    int skipped = 0;
+    int firstSkipped = 0;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines.at(n).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const qsizetype bar = line.indexOf(QLatin1Char('|'));
         const QString key = line.left(bar).trimmed().toLower();
         const QString value = bar < 0 ? QString() : line.mid(bar + 1).trimmed();
         if (key.isEmpty() || value.isEmpty() || key.contains(QLatin1Char(' '))) {
-            qCWarning(lcAudio) << "Pronunciation table" << path << "skips the line" << line;
+            if (skipped++ == 0)
+                firstSkipped = int(n + 1);
             continue;
         }
         m_table.insert(key, value);
     }
+    if (skipped > 0)
+        qCWarning(lcAudio).noquote() << QStringLiteral("Pronunciation table %1 skips %2 line(s), the first line %3")
+                                            .arg(path)
+                                            .arg(skipped)
+                                            .arg(firstSkipped);
 }
 
 } // namespace toolkit

@@ -26,8 +26,12 @@ public:
     // Cuts all speech, and whatever waited for it.
     void stop();
 
-    // The text as the engine gets it: the table's words replaced.
+    // The text as the engine gets it: the table's words replaced, and what
+    // the engine can't take left out (see forEngine).
     QString mended(const QString &text);
+    // No control characters; within [[ ]] printable ASCII only, and a [[
+    // that is never closed dropped.
+    static QString forEngine(const QString &text);
     // The words of a typed text that the voice can say, one space apart:
     // letters and digits, with ' or - inside a word. Emoji and symbols are
     // left out, as the voice would spell them.
