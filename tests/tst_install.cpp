@@ -75,10 +75,12 @@ void tst_install::installedFiles_data()
     QTest::newRow("a card") << "share/plonkies/Beeld/koe.svg";
     QTest::newRow("an effect") << "share/plonkies/Geluid/blip.wav";
     QTest::newRow("a tune") << "share/plonkies/Geluid/ballet.mid";
+    QTest::newRow("the tunes' SoundFont") << "share/plonkies/plonkies-muziek.sf2";
     QTest::newRow("launcher") << "share/applications/" + AppId + ".desktop";
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml";
     QTest::newRow("scalable icon") << "share/icons/hicolor/scalable/apps/" + AppId + ".svg";
     QTest::newRow("teachers' guide") << "share/doc/plonkies/eigen-paren.md";
+    QTest::newRow("copyright") << "share/doc/plonkies/copyright";
 }
 
 void tst_install::installedFiles()

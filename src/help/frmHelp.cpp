@@ -1,4 +1,5 @@
 #include "help/frmHelp.h"
+#include "spel/TextLines.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
@@ -103,19 +104,7 @@ bool frmHelp::readHelpFile(QStringList *lines) const
     QString error;
     if (!readDataFile(helpFilePath(), MaxHelpBytes + 1, &bytes, &error, SizeRule::ReadPrefix))
         return false;
-    if (bytes.size() > MaxHelpBytes) {
-        // Cut after the last whole line, so a character split at the limit
-        // can't turn the decoding of the rest to Windows-1252.
-        bytes.truncate(MaxHelpBytes);
-        bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
-    }
-    *lines = decodeTextLines(bytes);
-    if (lines->size() > MaxRegels)
-        lines->erase(lines->begin() + MaxRegels, lines->end());
-    for (QString &line : *lines) {
-        if (line.size() > MaxRegelTekens)
-            line.truncate(line.at(MaxRegelTekens).isLowSurrogate() ? MaxRegelTekens + 1 : MaxRegelTekens);
-    }
+    *lines = spel::boundedTextLines(bytes, MaxHelpBytes, MaxRegels, MaxRegelTekens);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/MediaPlayer.h"
 #include "audio/AudioModule.h"
 #include "toolkit/AudioLibrary.h"
+#include "toolkit/Directories.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
 
@@ -13,8 +14,12 @@ namespace toolkit {
 
 namespace {
 
-// Debian's General MIDI SoundFonts: the small one we install first, then
-// whatever the system's default is.
+// Only the presets of our tunes, cut from TimGM6mb when the game was built:
+// the synth then holds a fifth of the memory.
+const char TuneSoundFont[] = "\\plonkies-muziek.sf2";
+
+// Debian's General MIDI SoundFonts, when the game's own is missing: the small
+// one we install first, then whatever the system's default is.
 const char *const SoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -92,25 +97,29 @@ bool MediaPlayer::prepare()
         return false;
     }
     m.api = audio.api();
-    QString soundFont;
-    for (const char *candidate : SoundFonts) {
-        if (isOrdinaryFile(QString::fromLatin1(candidate))) {
-            soundFont = QString::fromLatin1(candidate);
+    // The first that loads: a broken one of ours still leaves the installed ones.
+    QStringList candidates{Directories::programPath(QLatin1String(TuneSoundFont))};
+    for (const char *candidate : SoundFonts)
+        candidates << QString::fromLatin1(candidate);
+    QString failure;
+    for (const QString &soundFont : std::as_const(candidates)) {
+        if (!isOrdinaryFile(soundFont))
+            continue;
+        if (m.api->music_open(QFile::encodeName(soundFont).constData())) {
+            failure.clear();
+            m.ready = true;
             break;
         }
+        if (failure.isEmpty())
+            failure = m.lastError();
     }
-    if (soundFont.isEmpty()) {
-        QStringList looked;
-        for (const char *candidate : SoundFonts)
-            looked << QString::fromLatin1(candidate);
-        warnOnce(QStringLiteral("no music: no General MIDI SoundFont found (looked for %1)").arg(looked.join(", ")));
+    if (!m.ready) {
+        if (failure.isEmpty())
+            failure = QStringLiteral("no General MIDI SoundFont found (looked for %1)")
+                          .arg(candidates.mid(1).join(", "));
+        warnOnce(QStringLiteral("no music: %1").arg(failure));
         return false;
     }
-    if (!m.api->music_open(QFile::encodeName(soundFont).constData())) {
-        warnOnce(QStringLiteral("no music: %1").arg(m.lastError()));
-        return false;
-    }
-    m.ready = true;
     // Free the synth while the application still exists, before the device closes.
     qAddPostRoutine(closeMusic);
     return true;

@@ -1,5 +1,6 @@
 #include "toolkit/Speech.h"
 #include "audio/AudioModule.h"
+#include "spel/TextLines.h"
 #include "toolkit/AudioLibrary.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Logging.h"
@@ -121,20 +122,10 @@ void Speech::readTable(const QString &path)
         qCWarning(lcAudio) << "Pronunciation table" << path << "not read:" << error;
         return;
     }
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        const QString key = line.left(bar).trimmed().toLower();
-        const QString value = bar < 0 ? QString() : line.mid(bar + 1).trimmed();
-        if (key.isEmpty() || value.isEmpty() || key.contains(QLatin1Char(' '))) {
-            qCWarning(lcAudio) << "Pronunciation table" << path << "skips the line" << line;
-            continue;
-        }
-        m_table.insert(key, value);
-    }
+    QStringList skipped;
+    m_table = spel::wordTable(bytes, &skipped);
+    for (const QString &line : std::as_const(skipped))
+        qCWarning(lcAudio) << "Pronunciation table" << path << "skips the line" << line;
 }
 
 } // namespace toolkit
