@@ -1,6 +1,7 @@
 #pragma once
 // What the footprint benchmark reads of its own process: the CPU time so far
 // and the resident memory by kind, from /proc/self/smaps.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace footprint {
 
@@ -90,14 +92,46 @@ inline void printResident()
         printf("part %.1f %s\n", it.value() / 1024.0, qPrintable(it.key()));
 }
 
-// Prints "cpu PERCENT": the share of one core over the given wall time.
+// Clock ticks of user and system time per thread, by the thread's name.
+inline QMap<QString, qint64> threadTicks()
+{
+    QMap<QString, qint64> ticks;
+    QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(id + QStringLiteral("/stat")));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        // After the name: state is field 3 of stat(5), utime 14 and stime 15.
+        if (fields.size() > 12)
+            ticks[QString::fromLocal8Bit(line.mid(open + 1, close - open - 1))] += fields.at(11).toLongLong()
+                                                                                   + fields.at(12).toLongLong();
+    }
+    return ticks;
+}
+
+// Prints "cpu PERCENT": the share of one core over the given wall time, and
+// "thread PERCENT name" for each thread (to the kernel's tick of 10 ms).
 inline void printCpu(int seconds)
 {
     QElapsedTimer wall;
+    const QMap<QString, qint64> ticksBefore = threadTicks();
     const double before = cpuSeconds();
     wall.start();
     runFor(seconds * 1000);
-    printf("cpu %.3f\n", 100.0 * (cpuSeconds() - before) / (wall.nsecsElapsed() / 1e9));
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    printf("cpu %.3f\n", 100.0 * (cpuSeconds() - before) / elapsed);
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    const QMap<QString, qint64> ticksAfter = threadTicks();
+    for (auto it = ticksAfter.cbegin(); it != ticksAfter.cend(); ++it) {
+        const qint64 used = it.value() - ticksBefore.value(it.key());
+        if (used > 0)
+            printf("thread %.2f %s\n", 100.0 * used / tick / elapsed, qPrintable(it.key()));
+    }
 }
 
 } // namespace footprint

@@ -46,6 +46,7 @@ run() { # name command... ; appends "rss cpu" to $tmp/name, keeps the last break
     shift
     out=$("$@" 2>"$tmp/$name.err") || { echo "footprint.sh: $name failed:" >&2; cat "$tmp/$name.err" >&2; exit 1; }
     grep '^part ' <<<"$out" >"$tmp/$name.parts"
+    grep '^thread ' <<<"$out" >"$tmp/$name.threads" || true
     echo "$(sed -n 's/^rss //p' <<<"$out") $(sed -n 's/^cpu //p' <<<"$out")" >>"$tmp/$name"
 }
 for i in $(seq "$runs"); do
@@ -70,3 +71,7 @@ join -t'|' -a1 -a2 -e - -o 0,1.2,2.2 \
     <(sed 's/^part \([^ ]*\) \(.*\)$/\2|\1/' "$tmp/game.parts" | sort) \
     <(sed 's/^part \([^ ]*\) \(.*\)$/\2|\1/' "$tmp/bare.parts" | sort) |
     awk -F'|' '{ printf "    %-40s %7s %7s\n", $1, $2, $3 }'
+echo "  CPU by thread, last run (% of one core, to the kernel's 10 ms tick):"
+for name in game bare; do
+    awk -v who="$name" '{ pct = $2; $1 = ""; $2 = ""; sub(/^ +/, ""); printf "    %-5s %-36s %6s\n", who, $0, pct }' "$tmp/$name.threads"
+done
