@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 namespace toolkit {
 
@@ -65,6 +66,10 @@ void closeMusic()
         music().api->music_close();
     music().ready = false;
 }
+
+// Long enough that a tune switched off and on again, or the next tune of the
+// choice, finds the synth still there.
+constexpr int ReleaseDelayMs = 10000;
 
 bool isStandardMidiFile(const QByteArray &bytes)
 {
@@ -153,6 +158,7 @@ void MediaPlayer::play()
     if (m_state == Closed)
         return;
     m_state = Playing;
+    ++m_releaseRequest;
     if (!prepare())
         return;
     if (!music().api->music_play(m_tune.constData(), size_t(m_tune.size()), m_playCount))
@@ -165,8 +171,22 @@ void MediaPlayer::stop()
     if (m_state != Playing)
         return;
     m_state = Stopped;
-    if (music().ready)
+    if (music().ready) {
         music().api->music_stop();
+        releaseLater();
+    }
+}
+
+void MediaPlayer::releaseLater()
+{
+    const int request = ++m_releaseRequest;
+    QTimer::singleShot(ReleaseDelayMs, this, [this, request] {
+        // Another player's tune may play on the same synth.
+        if (request != m_releaseRequest || m_state == Playing || !music().ready || music().api->music_playing())
+            return;
+        closeMusic();
+        music().tried = false; // the next play loads it again
+    });
 }
 
 int MediaPlayer::playState()
