@@ -42,7 +42,6 @@ frmIntro::frmIntro(Programma &programma, int startUpDelayMs)
 {
     setBackgroundColor(Grey);
     setRestoredClientSize(7215, 5130);
-    QApplication::setWindowIcon(programIcon());
 
     FrameIntro = new Frame(this);
     FrameIntro->place(240, 120, 6720, 4770);
@@ -85,9 +84,14 @@ void frmIntro::paintEvent(QPaintEvent *)
 
     // The synth's SoundFont takes a tenth of a second to load: do it while the
     // child reads the intro, once its first frame is on the screen.
+    // The icon's three renders wait for it too: the intro is borderless, and
+    // the windows that show it come later.
     if (!m_audioPrepared) {
         m_audioPrepared = true;
-        QTimer::singleShot(0, this, [this] { m_programma.prepareAudio(); });
+        QTimer::singleShot(0, this, [this] {
+            QApplication::setWindowIcon(programIcon());
+            m_programma.prepareAudio();
+        });
     }
 }
 
