@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -17,7 +18,7 @@ namespace {
 
 // Only the presets of our tunes, cut from TimGM6mb when the game was built:
 // the synth then holds a fifth of the memory.
-const char TuneSoundFont[] = "\\plonkies-muziek.sf2";
+const char TuneSoundFont[] = "plonkies-muziek.sf2";
 
 // Debian's General MIDI SoundFonts, when the game's own is missing: the small
 // one we install first, then whatever the system's default is.
@@ -34,6 +35,8 @@ struct MusicModule
     const PlonkiesAudioApi *api = nullptr;
     bool tried = false;
     bool ready = false;
+    bool whole = false;     // a General MIDI SoundFont, not our cut one
+    bool needWhole = false; // a tune of someone else's wants all the presets
 
     QString lastError() const
     {
@@ -103,7 +106,9 @@ bool MediaPlayer::prepare()
     }
     m.api = audio.api();
     // The first that loads: a broken one of ours still leaves the installed ones.
-    QStringList candidates{Directories::programPath(QLatin1String(TuneSoundFont))};
+    QStringList candidates;
+    if (!m.needWhole)
+        candidates << Directories::programPath(QLatin1String("\\") + QLatin1String(TuneSoundFont));
     for (const char *candidate : SoundFonts)
         candidates << QString::fromLatin1(candidate);
     QString failure;
@@ -113,6 +118,7 @@ bool MediaPlayer::prepare()
         if (m.api->music_open(QFile::encodeName(soundFont).constData())) {
             failure.clear();
             m.ready = true;
+            m.whole = !soundFont.endsWith(QLatin1String(TuneSoundFont));
             break;
         }
         if (failure.isEmpty())
@@ -159,6 +165,18 @@ void MediaPlayer::play()
         return;
     m_state = Playing;
     ++m_releaseRequest;
+    // Our SoundFont has only the presets of the tunes we ship; one from the
+    // current directory may want others, so the synth takes a whole one.
+    const QFileInfo tune(m_fileName);
+    const bool shipped = tune.canonicalPath()
+                         == QFileInfo(Directories::programPath(QStringLiteral("\\Geluid"))).canonicalFilePath();
+    if (!shipped && !music().needWhole) {
+        music().needWhole = true;
+        if (music().ready && !music().whole) {
+            closeMusic();
+            music().tried = false;
+        }
+    }
     if (!prepare())
         return;
     if (!music().api->music_play(m_tune.constData(), size_t(m_tune.size()), m_playCount))
