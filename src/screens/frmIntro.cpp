@@ -89,10 +89,18 @@ void frmIntro::paintEvent(QPaintEvent *)
     if (!m_audioPrepared) {
         m_audioPrepared = true;
         QTimer::singleShot(0, this, [this] {
-            QApplication::setWindowIcon(programIcon());
+            setProgramIcon();
             m_programma.prepareAudio();
         });
     }
+}
+
+void frmIntro::setProgramIcon()
+{
+    if (m_iconSet)
+        return;
+    m_iconSet = true;
+    QApplication::setWindowIcon(programIcon());
 }
 
 void frmIntro::Timer1_Timer()
@@ -103,6 +111,7 @@ void frmIntro::Timer1_Timer()
         return;
     m_startUpRun = true;
     Timer1->setEnabled(false);
+    setProgramIcon();
 
     m_programma.startMusicHost();
     // Music left off last time stays off, the intro tune too.
