@@ -10,7 +10,7 @@ PRESET ?= dev
 BUILD := build
 RELEASE := build-release
 
-.PHONY: all deps configure build run test bench release install package clean
+.PHONY: all deps configure build run test bench fuzz fuzz-replay release install package clean
 
 all: build
 
@@ -34,6 +34,15 @@ test: build
 bench: configure
 	cmake --build --preset dev -j$(JOBS) --target bench
 
+# The readers' libFuzzer targets, built with clang in build-fuzz/: each runs
+# FUZZ_SECONDS (or FUZZ_RUNS executions); fuzz-replay only replays the seeds.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	JOBS=$(JOBS) bash fuzz/run.sh $(FUZZ_SECONDS)
+
+fuzz-replay: deps
+	JOBS=$(JOBS) bash fuzz/run.sh replay
+
 # The game, the checker, the audio module, the icons, the manual pages and the
 # changelog: what install and package ship (CMake target "shipped"); no tests.
 release: deps
@@ -51,4 +60,4 @@ package: release
 	cmake --build --preset release --target package
 
 clean:
-	rm -rf $(BUILD) $(RELEASE) build-asan
+	rm -rf $(BUILD) $(RELEASE) build-asan build-fuzz

@@ -1,13 +1,17 @@
-/* mapwait [-t SECONDS] CMD ARGS...
+/* mapwait [-t SECONDS] [-f] CMD ARGS...
  *
  * Runs CMD and measures the time until the first top-level window appears
- * on the X display (the first MapNotify on the root window's substructure).
+ * on the X display (the first MapNotify on the root window's substructure),
+ * or with -f until that window's first frame: the first drawing into it after
+ * the map, as the Damage extension reports it. Qt draws a window's whole back
+ * buffer in one go, so that is the first complete frame.
  * Meant for a private X server where nothing else maps windows.
  *
- * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT
+ * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT CPU_MILLISECONDS
  * The peak RSS (MB) is the child's (or, if larger, a helper process's), read
  * after it is killed and reaped, so it also covers the few milliseconds
  * between the map and the kill.
+ * The CPU time (user and system) is the child's up to its kill, like the RSS.
  * The size is the mapped window's, so callers can tell the window they
  * expected from, say, an error box.
  *
@@ -18,6 +22,7 @@
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <errno.h>
 #include <fcntl.h>
@@ -152,7 +157,7 @@ static int on_x_io_error(Display *dpy)
 
 static void usage(void)
 {
-    fprintf(stderr, "usage: mapwait [-t SECONDS] CMD ARGS...\n");
+    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f] CMD ARGS...\n");
     exit(2);
 }
 
@@ -168,6 +173,11 @@ int main(int argc, char **argv)
             usage();
         argi += 2;
     }
+    int first_frame = 0;
+    if (argi < argc && strcmp(argv[argi], "-f") == 0) {
+        first_frame = 1;
+        argi++;
+    }
     if (argi < argc && strcmp(argv[argi], "--") == 0)
         argi++;
     if (argi >= argc)
@@ -181,6 +191,11 @@ int main(int argc, char **argv)
     int xfd = ConnectionNumber(dpy);
     fcntl(xfd, F_SETFD, FD_CLOEXEC);
     XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
+    int damage_event = 0, damage_error = 0;
+    if (first_frame && !XDamageQueryExtension(dpy, &damage_event, &damage_error)) {
+        fprintf(stderr, "mapwait: the X server has no Damage extension\n");
+        return 1;
+    }
     /* The selection must be in force before the child can map anything. */
     XSync(dpy, False);
 
@@ -223,6 +238,7 @@ int main(int argc, char **argv)
     double deadline = start + timeout_s * 1e3;
     double elapsed = -1;
     int map_w = 0, map_h = 0;
+    Window mapped = None;
     int child_gone = 0, child_status = 0;
 
     while (elapsed < 0 && !child_gone && !interrupted) {
@@ -232,12 +248,25 @@ int main(int argc, char **argv)
             if (ev.type == CreateNotify) {
                 remember_size(ev.xcreatewindow.window, ev.xcreatewindow.width,
                               ev.xcreatewindow.height);
+                /* Watched from its creation: the client draws only after the
+                 * map's Expose, well after this request reaches the server. */
+                if (first_frame)
+                    XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
             } else if (ev.type == ConfigureNotify) {
                 remember_size(ev.xconfigure.window, ev.xconfigure.width, ev.xconfigure.height);
-            } else if (ev.type == MapNotify) {
-                elapsed = now_ms() - start;
-                lookup_size(ev.xmap.window, &map_w, &map_h);
-                break;
+            } else if (ev.type == MapNotify && mapped == None) {
+                mapped = ev.xmap.window;
+                lookup_size(mapped, &map_w, &map_h);
+                if (!first_frame) {
+                    elapsed = now_ms() - start;
+                    break;
+                }
+            } else if (first_frame && ev.type == damage_event + XDamageNotify) {
+                const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
+                if (d->drawable == mapped) {
+                    elapsed = now_ms() - start;
+                    break;
+                }
             }
         }
         if (elapsed >= 0)
@@ -271,9 +300,12 @@ int main(int argc, char **argv)
     reap_descendants();
 
     struct rusage ru;
-    double rss_mb = 0;
-    if (getrusage(RUSAGE_CHILDREN, &ru) == 0)
+    double rss_mb = 0, cpu_ms = 0;
+    if (getrusage(RUSAGE_CHILDREN, &ru) == 0) {
         rss_mb = ru.ru_maxrss / 1024.0; /* ru_maxrss is in KiB on Linux */
+        cpu_ms = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3
+                 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+    }
 
     XCloseDisplay(dpy);
 
@@ -285,7 +317,7 @@ int main(int argc, char **argv)
         return 128 + interrupted;
     }
     if (elapsed >= 0) {
-        printf("%.2f %.1f %dx%d\n", elapsed, rss_mb, map_w, map_h);
+        printf("%.2f %.1f %dx%d %.1f\n", elapsed, rss_mb, map_w, map_h, cpu_ms);
         return 0;
     }
     if (child_gone) {

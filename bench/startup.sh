@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from exec to the first mapped window, for the game
-# and for a bare Qt window, on a private Xvfb so no desktop or window manager
-# disturbs the figures.
+# Start-up benchmark: time from exec to the first complete frame of the first
+# window (the intro, its text and logo drawn), for the game and for a bare Qt
+# window, on a private Xvfb so no desktop or window manager disturbs the figures.
 #
 # usage: bench/startup.sh [BIN_DIR]     (default: <project>/build/bin)
 # env:   BENCH_RUNS=15          measured runs per program (after 2 warm-ups)
@@ -12,6 +12,7 @@
 #        BENCH_STRICT=1         exit 3 when the ratio is over the target
 #        BENCH_VERBOSE=1        print every run
 #        BENCH_DBUS=0           no private session bus (see below)
+#        BENCH_UNTIL=map        measure to the map instead of the first frame
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,7 +23,7 @@ bin=$(cd "$bin" && pwd) || { echo "startup.sh: no such directory: ${1:-}" >&2; e
 runs=${BENCH_RUNS:-15}
 timeout=${BENCH_TIMEOUT:-10}
 expect=${BENCH_EXPECT_SIZE-481x342}
-target=1.5
+target=1.2
 warmups=2
 
 if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
@@ -145,26 +146,33 @@ fi
 mkdir "$tmp/cwd"
 cd "$tmp/cwd"
 
-# Runs one program under mapwait; appends "ms rss" to $tmp/<name>.
+until_flag=(-f)
+until_text="first complete frame"
+if [[ ${BENCH_UNTIL:-frame} == map ]]; then
+    until_flag=()
+    until_text="first mapped window"
+fi
+
+# Runs one program under mapwait; appends "ms rss cpu_ms" to $tmp/<name>.
 run_one() {
-    local name=$1 line ms rss size
+    local name=$1 line ms rss size cpu
     local rc=0
-    line=$("$bin/mapwait" -t "$timeout" "$bin/$name" 2>"$tmp/$name.err") || rc=$?
+    line=$("$bin/mapwait" -t "$timeout" "${until_flag[@]}" "$bin/$name" 2>"$tmp/$name.err") || rc=$?
     ((rc > 128)) && exit "$rc" # interrupted
     if ((rc != 0)); then
         echo "startup.sh: $name did not show a window:" >&2
         cat "$tmp/$name.err" >&2
         exit 1
     fi
-    read -r ms rss size <<<"$line"
+    read -r ms rss size cpu <<<"$line"
     if [[ $name == plonkies && -n $expect && $size != "$expect" ]]; then
         echo "startup.sh: plonkies first mapped a ${size} window, not ${expect}" \
              "(an error box?); its output:" >&2
         cat "$tmp/$name.err" >&2
         exit 1
     fi
-    [[ ${BENCH_VERBOSE:-} == 1 ]] && printf '  %-12s %8s ms %7s MB  %s\n' "$name" "$ms" "$rss" "$size" >&2
-    echo "$ms $rss" >>"$tmp/$name"
+    [[ ${BENCH_VERBOSE:-} == 1 ]] && printf '  %-12s %8s ms %7s MB  %s  CPU %s ms\n' "$name" "$ms" "$rss" "$size" "$cpu" >&2
+    echo "$ms $rss $cpu" >>"$tmp/$name"
 }
 
 # Other work on the machine compresses the ratio (it slows the shared parts
@@ -208,15 +216,19 @@ read -r b_med b_min b_max <<<"$(stats "$tmp/bare_window" 1)"
 read -r p_med p_min p_max <<<"$(stats "$tmp/plonkies" 1)"
 read -r b_rss _ _ <<<"$(stats "$tmp/bare_window" 2)"
 read -r p_rss _ _ <<<"$(stats "$tmp/plonkies" 2)"
+read -r b_cpu _ _ <<<"$(stats "$tmp/bare_window" 3)"
+read -r p_cpu _ _ <<<"$(stats "$tmp/plonkies" 3)"
 ratio=$(awk -v p="$p_med" -v b="$b_med" 'BEGIN { printf "%.2f", p / b }')
+cpu_ratio=$(awk -v p="$p_cpu" -v b="$b_cpu" 'BEGIN { printf "%.2f", p / b }')
 verdict=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "OVER TARGET" }')
 
-echo "Start-up to first mapped window ($runs runs each, $warmups warm-ups, Xvfb $DISPLAY, $bus_note)"
-printf '  %-12s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "peak RSS MB"
-printf '  %-12s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_rss"
-printf '  %-12s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_rss"
-echo "  ratio plonkies/bare_window: $ratio (target <= $target) $verdict"
-echo "  (peak RSS: median over runs, measured up to the kill just after the map)"
+echo "Start-up to the $until_text ($runs runs each, interleaved, $warmups warm-ups, Xvfb $DISPLAY, $bus_note)"
+printf '  %-12s %10s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "CPU ms" "peak RSS MB"
+printf '  %-12s %10s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_cpu" "$b_rss"
+printf '  %-12s %10s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_cpu" "$p_rss"
+echo "  ratio plonkies/bare_window: wall $ratio (target <= $target) $verdict, CPU $cpu_ratio"
+echo "  (CPU and peak RSS: medians over runs, up to the kill just after the frame;" \
+     "load average $(cut -d' ' -f1-3 /proc/loadavg))"
 
 if ((busy > 20)); then
     echo "  warning: the CPUs were ${busy}% busy with other work before the runs;" \

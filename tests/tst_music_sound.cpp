@@ -15,6 +15,7 @@ class MusicSoundTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void tuneIsHeard_data();
     void tuneIsHeard();
     void unreadableTuneIsRefusedBeforeTheSynth();
 
@@ -33,10 +34,32 @@ void MusicSoundTest::initTestCase()
     QVERIFY2(MediaPlayer::prepare(), "no synth: see the plonkies.audio warning");
 }
 
+void MusicSoundTest::tuneIsHeard_data()
+{
+    QTest::addColumn<QString>("tune");
+    QTest::newRow("a tune of ours") << QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid";
+    // A teacher's tune beside the game's, on an instrument none of ours uses
+    // (a music box, program 10): it needs more than the SoundFont cut for ours.
+    QByteArray musicBox("MThd\0\0\0\6\0\0\0\1\x01\xe0"
+                        "MTrk\0\0\0\x10"
+                        "\x00\xc0\x0a"
+                        "\x00\x90\x3c\x64"
+                        "\x9e\x00\x80\x3c\x00" // four seconds later
+                        "\x00\xff\x2f\x00",
+                        38);
+    const QString path = m_dir.filePath("speeldoos.mid");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(musicBox);
+    file.close();
+    QTest::newRow("someone else's tune") << path;
+}
+
 void MusicSoundTest::tuneIsHeard()
 {
+    QFETCH(QString, tune);
     MediaPlayer player;
-    player.setFileName(QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid");
+    player.setFileName(tune);
     QFile output(m_output);
     QVERIFY(output.open(QIODevice::ReadOnly));
     const qint64 before = output.size();

@@ -99,6 +99,8 @@ EXPORT int plonkies_audio_music_open(const char *soundFont)
     fluid_settings_setnum(settings, "synth.sample-rate", frequency);
     fluid_settings_setnum(settings, "synth.gain", 0.4);
     fluid_settings_setint(settings, "synth.polyphony", 64); // our tunes need few voices; fewer cost less CPU
+    // Only the samples of the presets a tune selects are read into memory.
+    fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     synth = settings ? new_fluid_synth(settings) : nullptr;
     if (!synth || fluid_synth_sfload(synth, soundFont, 1) == FLUID_FAILED) {
         std::string reason = std::string("cannot load the SoundFont ") + soundFont;

@@ -1,7 +1,9 @@
 // The Dutch voice: espeak-ng synthesises into memory, SDL converts that to the
 // device's format, and the mixer plays it on a channel of its own, so it mixes
 // with the effects and the music and needs no speech daemon. Each text is
-// synthesised once and kept.
+// synthesised once and kept at the voice's own rate, mono (a quarter of the
+// device's format); only the text being said is converted for the device,
+// and freed when it ends.
 //
 // A name follows the blip and the ending sound follows the name on the audio
 // thread, when the channel before it finishes, so nothing guesses lengths and
@@ -27,10 +29,13 @@ constexpr int WordsPerMinute = 140;
 // under them; the effects are made as quiet as the voice, not the other way.
 constexpr int VoiceVolume = 65;
 
-struct Spoken
+// A text converted to the device's format, while it is said or waits to be.
+struct Playing
 {
-    std::vector<Uint8> samples; // in the device's format
+    std::vector<Uint8> samples;
     Mix_Chunk *chunk = nullptr;
+
+    ~Playing() { Mix_FreeChunk(chunk); }
 };
 
 // What is kept of texts said before: a session's names and prompts fit many
@@ -41,11 +46,14 @@ struct Voice
 {
     int rate = 0;
     std::vector<short> synthesised;
-    std::map<std::string, Spoken> spoken;
+    std::map<std::string, std::vector<short>> spoken; // as espeak-ng made it
     size_t spokenBytes = 0;
 };
 
 Voice *voice = nullptr;
+// Owned by whoever takes it out: the end of the speech on the audio thread, or
+// the next text on the game's thread once the speech channel is halted.
+std::atomic<Playing *> playing{nullptr};
 // Handed between the game's thread and the audio thread: whoever takes the
 // chunk out of the slot plays it, so it plays exactly once.
 std::atomic<Mix_Chunk *> speechAfterEffect{nullptr};
@@ -90,34 +98,43 @@ void dropLeadingSilence(std::vector<short> *mono)
     mono->erase(mono->begin(), mono->begin() + long(first));
 }
 
-// Only between texts, with the speech cut: no chunk of it plays or waits.
-void forgetSpoken()
-{
-    for (auto &entry : voice->spoken)
-        Mix_FreeChunk(entry.second.chunk);
-    voice->spoken.clear();
-    voice->spokenBytes = 0;
-}
-
-Mix_Chunk *spokenChunk(const char *text)
+// The text's samples, synthesised the first time; empty when espeak-ng fails.
+const std::vector<short> &spokenSamples(const char *text)
 {
     const auto found = voice->spoken.find(text);
-    if (found != voice->spoken.end() && found->second.chunk)
-        return found->second.chunk;
-    if (voice->spokenBytes > MaxSpokenBytes)
-        forgetSpoken();
-    Spoken &entry = voice->spoken[text];
+    if (found != voice->spoken.end())
+        return found->second;
+    // Bounded: texts said before are made again when asked for again.
+    if (voice->spokenBytes > MaxSpokenBytes) {
+        voice->spoken.clear();
+        voice->spokenBytes = 0;
+    }
     voice->synthesised.clear();
     const size_t size = std::string(text).size() + 1;
     if (espeak_Synth(text, size, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) != EE_OK
         || espeak_Synchronize() != EE_OK)
-        return nullptr;
+        voice->synthesised.clear();
     dropLeadingSilence(&voice->synthesised);
-    if (!convertToDevice(voice->synthesised, voice->rate, &entry.samples))
+    std::vector<short> &entry = voice->spoken[text];
+    entry.assign(voice->synthesised.begin(), voice->synthesised.end()); // no spare capacity kept
+    voice->spokenBytes += entry.size() * sizeof(short);
+    voice->synthesised = std::vector<short>();
+    return entry;
+}
+
+// A chunk for the device; the caller hands it to the playing slot.
+Playing *deviceChunk(const std::vector<short> &mono)
+{
+    if (mono.empty())
         return nullptr;
-    entry.chunk = Mix_QuickLoad_RAW(entry.samples.data(), Uint32(entry.samples.size()));
-    voice->spokenBytes += entry.samples.size();
-    return entry.chunk;
+    auto *p = new Playing;
+    if (convertToDevice(mono, voice->rate, &p->samples))
+        p->chunk = Mix_QuickLoad_RAW(p->samples.data(), Uint32(p->samples.size()));
+    if (!p->chunk) {
+        delete p;
+        return nullptr;
+    }
+    return p;
 }
 
 void playOn(int channel, Mix_Chunk *chunk)
@@ -132,15 +149,20 @@ void channelFinished(int channel)
 {
     if (channel == EffectChannel)
         playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
-    else if (channel == SpeechChannel)
+    else if (channel == SpeechChannel) {
         playOn(EffectChannel, effectAfterSpeech.exchange(nullptr));
+        delete playing.exchange(nullptr); // said: only the voice's own samples stay
+    }
 }
 
 void cutSpeech()
 {
     speechAfterEffect.store(nullptr);
     effectAfterSpeech.store(nullptr);
+    // The mixer's lock: once the halt returns, the audio thread has neither the
+    // old text playing nor can it start it, so it can go.
     Mix_HaltChannel(SpeechChannel);
+    delete playing.exchange(nullptr);
 }
 
 } // namespace
@@ -181,7 +203,9 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect
         return;
     cutSpeech();
     Mix_Chunk *then = thenEffect ? loadedEffect(thenEffect, nullptr, 0) : nullptr;
-    Mix_Chunk *chunk = spokenChunk(text);
+    Playing *said = deviceChunk(spokenSamples(text));
+    Mix_Chunk *chunk = said ? said->chunk : nullptr;
+    playing.store(said);
     if (!chunk) {
         if (then)
             Mix_PlayChannel(EffectChannel, then, 0);
@@ -215,8 +239,7 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_close()
         Mix_ChannelFinished(nullptr);
         cutSpeech();
     }
-    for (auto &entry : voice->spoken)
-        Mix_FreeChunk(entry.second.chunk);
+    delete playing.exchange(nullptr);
     delete voice;
     voice = nullptr;
     espeak_Terminate();

@@ -1,4 +1,5 @@
 #include "help/frmHelp.h"
+#include "spel/TextLines.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
@@ -112,19 +113,7 @@ bool frmHelp::readHelpFile(QStringList *lines, QString *nothing) const
         *nothing = QFileInfo::exists(helpFilePath()) ? OngewoneTekst : OntbrekendeTekst;
         return false;
     }
-    if (bytes.size() > MaxHelpBytes) {
-        // Cut after the last whole line, so a character split at the limit
-        // can't turn the decoding of the rest to Windows-1252.
-        bytes.truncate(MaxHelpBytes);
-        bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
-    }
-    *lines = decodeTextLines(bytes);
-    if (lines->size() > MaxRegels)
-        lines->erase(lines->begin() + MaxRegels, lines->end());
-    for (QString &line : *lines) {
-        if (line.size() > MaxRegelTekens)
-            line.truncate(line.at(MaxRegelTekens).isLowSurrogate() ? MaxRegelTekens + 1 : MaxRegelTekens);
-    }
+    *lines = spel::boundedTextLines(bytes, MaxHelpBytes, MaxRegels, MaxRegelTekens);
     // An empty file, or one line too long to keep: nothing would ever scroll
     // past, and "Sluiten" only comes after the last line.
     if (std::all_of(lines->cbegin(), lines->cend(), [](const QString &line) { return line.trimmed().isEmpty(); })) {

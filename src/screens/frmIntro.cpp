@@ -42,7 +42,6 @@ frmIntro::frmIntro(Programma &programma, int startUpDelayMs)
 {
     setBackgroundColor(Grey);
     setRestoredClientSize(7215, 5130);
-    QApplication::setWindowIcon(programIcon());
 
     FrameIntro = new Frame(this);
     FrameIntro->place(240, 120, 6720, 4770);
@@ -85,10 +84,23 @@ void frmIntro::paintEvent(QPaintEvent *)
 
     // The synth's SoundFont takes a tenth of a second to load: do it while the
     // child reads the intro, once its first frame is on the screen.
+    // The icon's three renders wait for it too: the intro is borderless, and
+    // the windows that show it come later.
     if (!m_audioPrepared) {
         m_audioPrepared = true;
-        QTimer::singleShot(0, this, [this] { m_programma.prepareAudio(); });
+        QTimer::singleShot(0, this, [this] {
+            setProgramIcon();
+            m_programma.prepareAudio();
+        });
     }
+}
+
+void frmIntro::setProgramIcon()
+{
+    if (m_iconSet)
+        return;
+    m_iconSet = true;
+    QApplication::setWindowIcon(programIcon());
 }
 
 void frmIntro::Timer1_Timer()
@@ -99,6 +111,7 @@ void frmIntro::Timer1_Timer()
         return;
     m_startUpRun = true;
     Timer1->setEnabled(false);
+    setProgramIcon();
 
     m_programma.startMusicHost();
     // Music left off last time stays off, the intro tune too.

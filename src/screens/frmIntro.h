@@ -42,4 +42,8 @@ private:
     Programma &m_programma;
     bool m_startUpRun = false;
     bool m_audioPrepared = false;
+    bool m_iconSet = false;
+    // Renders and sets the program's icon, once: after the first frame, or at
+    // the start-up when no frame came first.
+    void setProgramIcon();
 };

@@ -66,4 +66,43 @@ bool firstTextLines(const QByteArray &bytes, int count, int maxLineBytes, QStrin
     return true;
 }
 
+QStringList boundedTextLines(QByteArray bytes, qint64 maxBytes, int maxLines, int maxLineChars)
+{
+    if (bytes.size() > maxBytes) {
+        // Cut after the last whole line, so a character split at the limit
+        // can't turn the decoding of the rest to Windows-1252.
+        bytes.truncate(maxBytes);
+        bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
+    }
+    QStringList lines = decodeTextLines(bytes);
+    if (lines.size() > maxLines)
+        lines.erase(lines.begin() + qMax(maxLines, 0), lines.end());
+    for (QString &line : lines) {
+        if (line.size() > maxLineChars)
+            line.truncate(line.at(maxLineChars).isLowSurrogate() ? maxLineChars + 1 : maxLineChars);
+    }
+    return lines;
+}
+
+QHash<QString, QString> wordTable(const QByteArray &bytes, QStringList *skipped)
+{
+    QHash<QString, QString> table;
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const qsizetype bar = line.indexOf(QLatin1Char('|'));
+        const QString key = line.left(bar).trimmed().toLower();
+        const QString value = bar < 0 ? QString() : line.mid(bar + 1).trimmed();
+        if (key.isEmpty() || value.isEmpty() || key.contains(QLatin1Char(' '))) {
+            if (skipped)
+                skipped->append(line);
+            continue;
+        }
+        table.insert(key, value);
+    }
+    return table;
+}
+
 } // namespace spel

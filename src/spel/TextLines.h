@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 
 namespace spel {
@@ -20,5 +21,16 @@ constexpr qint64 firstLinesBytes(int count, int maxLineBytes)
 {
     return qint64(count) * (maxLineBytes + 2) + 3;
 }
+
+// A long text read whole, with bounds: of bytes (which may run one byte past
+// maxBytes, to tell a cut file) at most maxBytes, cut after the last whole
+// line; at most maxLines lines, each at most maxLineChars characters (a
+// surrogate pair is not split).
+QStringList boundedTextLines(QByteArray bytes, qint64 maxBytes, int maxLines, int maxLineChars);
+
+// Lines "word|replacement" in UTF-8; empty lines and lines starting with '#'
+// are skipped, and so is a line without a word or a replacement, or with a
+// space in its word (those go to *skipped when given). Words are lower case.
+QHash<QString, QString> wordTable(const QByteArray &bytes, QStringList *skipped = nullptr);
 
 } // namespace spel

@@ -1,20 +1,27 @@
 #include "toolkit/MediaPlayer.h"
 #include "audio/AudioModule.h"
 #include "toolkit/AudioLibrary.h"
+#include "toolkit/Directories.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 namespace toolkit {
 
 namespace {
 
-// Debian's General MIDI SoundFonts: the small one we install first, then
-// whatever the system's default is.
+// Only the presets of our tunes, cut from TimGM6mb when the game was built:
+// the synth then holds a fifth of the memory.
+const char TuneSoundFont[] = "plonkies-muziek.sf2";
+
+// Debian's General MIDI SoundFonts, when the game's own is missing: the small
+// one we install first, then whatever the system's default is.
 const char *const SoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
@@ -28,6 +35,8 @@ struct MusicModule
     const PlonkiesAudioApi *api = nullptr;
     bool tried = false;
     bool ready = false;
+    bool whole = false;     // a General MIDI SoundFont, not our cut one
+    bool needWhole = false; // a tune of someone else's wants all the presets
 
     QString lastError() const
     {
@@ -60,6 +69,10 @@ void closeMusic()
         music().api->music_close();
     music().ready = false;
 }
+
+// Long enough that a tune switched off and on again, or the next tune of the
+// choice, finds the synth still there.
+constexpr int ReleaseDelayMs = 10000;
 
 quint32 big(const QByteArray &bytes, qsizetype at, int size)
 {
@@ -192,25 +205,32 @@ bool MediaPlayer::prepare()
     if (!audio.open())
         return false; // the library has told why, once
     m.api = audio.api();
-    QString soundFont;
-    for (const char *candidate : SoundFonts) {
-        if (isOrdinaryFile(QString::fromLatin1(candidate))) {
-            soundFont = QString::fromLatin1(candidate);
+    // The first that loads: a broken one of ours still leaves the installed ones.
+    QStringList candidates;
+    if (!m.needWhole)
+        candidates << Directories::programPath(QLatin1String("\\") + QLatin1String(TuneSoundFont));
+    for (const char *candidate : SoundFonts)
+        candidates << QString::fromLatin1(candidate);
+    QString failure;
+    for (const QString &soundFont : std::as_const(candidates)) {
+        if (!isOrdinaryFile(soundFont))
+            continue;
+        if (m.api->music_open(QFile::encodeName(soundFont).constData())) {
+            failure.clear();
+            m.ready = true;
+            m.whole = !soundFont.endsWith(QLatin1String(TuneSoundFont));
             break;
         }
+        if (failure.isEmpty())
+            failure = m.lastError();
     }
-    if (soundFont.isEmpty()) {
-        QStringList looked;
-        for (const char *candidate : SoundFonts)
-            looked << QString::fromLatin1(candidate);
-        warnOnce(QStringLiteral("no music: no General MIDI SoundFont found (looked for %1)").arg(looked.join(", ")));
+    if (!m.ready) {
+        if (failure.isEmpty())
+            failure = QStringLiteral("no General MIDI SoundFont found (looked for %1)")
+                          .arg(candidates.mid(1).join(", "));
+        warnOnce(QStringLiteral("no music: %1").arg(failure));
         return false;
     }
-    if (!m.api->music_open(QFile::encodeName(soundFont).constData())) {
-        warnOnce(QStringLiteral("no music: %1").arg(m.lastError()));
-        return false;
-    }
-    m.ready = true;
     // Free the synth while the application still exists, before the device closes.
     qAddPostRoutine(closeMusic);
     return true;
@@ -245,6 +265,19 @@ void MediaPlayer::play()
     if (m_state == Closed)
         return;
     m_state = Playing;
+    ++m_releaseRequest;
+    // Our SoundFont has only the presets of the tunes we ship; one from the
+    // current directory may want others, so the synth takes a whole one.
+    const QFileInfo tune(m_fileName);
+    const bool shipped = tune.canonicalPath()
+                         == QFileInfo(Directories::programPath(QStringLiteral("\\Geluid"))).canonicalFilePath();
+    if (!shipped && !music().needWhole) {
+        music().needWhole = true;
+        if (music().ready && !music().whole) {
+            closeMusic();
+            music().tried = false;
+        }
+    }
     if (!prepare())
         return;
     m_errorBefore = music().lastError();
@@ -258,8 +291,22 @@ void MediaPlayer::stop()
     if (m_state != Playing)
         return;
     m_state = Stopped;
-    if (music().ready)
+    if (music().ready) {
         music().api->music_stop();
+        releaseLater();
+    }
+}
+
+void MediaPlayer::releaseLater()
+{
+    const int request = ++m_releaseRequest;
+    QTimer::singleShot(ReleaseDelayMs, this, [this, request] {
+        // Another player's tune may play on the same synth.
+        if (request != m_releaseRequest || m_state == Playing || !music().ready || music().api->music_playing())
+            return;
+        closeMusic();
+        music().tried = false; // the next play loads it again
+    });
 }
 
 int MediaPlayer::playState()

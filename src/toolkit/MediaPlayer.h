@@ -46,7 +46,12 @@ signals:
     void operation(const QString &name, const QString &argument);
 
 private:
+    // Frees the synth and its SoundFont once the music has stayed off a while;
+    // the next play loads them again.
+    void releaseLater();
+
     QString m_fileName;
+    int m_releaseRequest = 0; // a newer stop or a play cancels an older release
     QByteArray m_tune;
     QString m_errorBefore; // the synth's last complaint before this tune
     int m_state = Closed;

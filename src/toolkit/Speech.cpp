@@ -1,5 +1,6 @@
 #include "toolkit/Speech.h"
 #include "audio/AudioModule.h"
+#include "spel/TextLines.h"
 #include "toolkit/AudioLibrary.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Logging.h"
@@ -160,29 +161,14 @@ void Speech::readTable(const QString &path)
         qCWarning(lcAudio) << "Pronunciation table" << path << "not read:" << error;
         return;
     }
-    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    QStringList skipped;
+    m_table = spel::wordTable(bytes, &skipped);
     // A binary file would give a warning a line: one, with the count.
-    int skipped = 0;
-    int firstSkipped = 0;
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        const QString line = lines.at(n).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype bar = line.indexOf(QLatin1Char('|'));
-        const QString key = line.left(bar).trimmed().toLower();
-        const QString value = bar < 0 ? QString() : line.mid(bar + 1).trimmed();
-        if (key.isEmpty() || value.isEmpty() || key.contains(QLatin1Char(' '))) {
-            if (skipped++ == 0)
-                firstSkipped = int(n + 1);
-            continue;
-        }
-        m_table.insert(key, value);
-    }
-    if (skipped > 0)
-        qCWarning(lcAudio).noquote() << QStringLiteral("Pronunciation table %1 skips %2 line(s), the first line %3")
+    if (!skipped.isEmpty())
+        qCWarning(lcAudio).noquote() << QStringLiteral("Pronunciation table %1 skips %2 line(s), the first \"%3\"")
                                             .arg(path)
-                                            .arg(skipped)
-                                            .arg(firstSkipped);
+                                            .arg(skipped.size())
+                                            .arg(skipped.first().left(60));
 }
 
 } // namespace toolkit
