@@ -1,6 +1,7 @@
 #include "toolkit/ChoiceBox.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 
 namespace toolkit {
 
@@ -28,8 +29,10 @@ QIcon ChoiceBox::iconFor(const QString &path) const
     const Picture picture = Picture::load(path);
     if (picture.isNull())
         return {};
-    const QSize size = iconSize();
-    return QIcon(picture.pixmap(size, devicePixelRatioF()));
+    // Drawn large once: the box draws it down to the size of its text, also
+    // on a board scaled up.
+    constexpr int Side = 64;
+    return QIcon(picture.pixmap(fittedSize(picture.naturalSize(), QSize(Side, Side)), devicePixelRatioF()));
 }
 
 void ChoiceBox::setChoices(const QList<Choice> &choices)
@@ -41,6 +44,21 @@ void ChoiceBox::setChoices(const QList<Choice> &choices)
         addItem(iconFor(choice.picturePath), choice.text, choice.id);
     const int index = findData(keep);
     setCurrentIndex(index >= 0 ? index : 0);
+    fitToText();
+}
+
+void ChoiceBox::fitToText()
+{
+    const int side = fontMetrics().height();
+    setIconSize(QSize(side, side));
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + side);
+}
+
+void ChoiceBox::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitToText();
 }
 
 QString ChoiceBox::currentId() const

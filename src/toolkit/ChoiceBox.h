@@ -27,8 +27,13 @@ public:
     bool setCurrentId(const QString &id);
     QStringList texts() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     QIcon iconFor(const QString &path) const;
+    // The list as wide as its longest name, and pictures as tall as the text.
+    void fitToText();
 };
 
 } // namespace toolkit
