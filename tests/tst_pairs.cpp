@@ -237,7 +237,6 @@ void PairsTest::badInputIsTold()
     BoardFixture fixture;
     frmPlonkies w;
     showForTest(w);
-    const QStringList first = shownBoard(w, fixture.dir()); // a draw of chance
     w.random().queue({2, 2, 3});
     w.Form_Load();
     // One card already matched when the file breaks during play.
@@ -267,11 +266,11 @@ void PairsTest::badInputIsTold()
     // told and the game deals from the last good reading, at a level it serves.
     QCOMPARE(fixture.fatalMessages, QStringList());
     QCOMPARE(w.niveau(), playedLevel);
-    // A picture broken during play shows as it was last read, or empty if
-    // it was never on the board.
+    // A picture broken during play shows as it was last read in the round
+    // before, or empty if it was not on the board then (the first round's
+    // pictures, a draw of chance, are no longer kept).
     const auto named = [](const QString &file) { return QRegularExpression("\\b" + QRegularExpression::escape(file)); };
-    const bool shownBefore = !picture.isEmpty()
-                             && (first + before).join('\n').contains(named(QFileInfo(picture).fileName()));
+    const bool shownBefore = !picture.isEmpty() && before.join('\n').contains(named(QFileInfo(picture).fileName()));
     QStringList expected = expectedBoard(playedLevel, draw[0], draw[1], draw[2]);
     if (!blank.isEmpty() && !shownBefore)
         expected.replaceInStrings(named(blank), "");

@@ -32,6 +32,8 @@ void frmPlonkies::Form_Load()
     // told at once and not only when an unlucky draw reaches its bad line.
     if (!readPairsFile())
         return;
+    // A new round: what the last one read well is now the round before's.
+    m_goodBefore = std::exchange(m_goodPictures, {});
 
     m_ui.lblTotaal->setCaption(QString());
     m_ui.imgGoed->hide();
@@ -175,6 +177,9 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
     }
     // Broken during play: the last good reading of this picture, if any.
     *picture = goodPicture(path);
+    // Kept on for as long as it stands in for the broken file.
+    if (!picture->isNull())
+        rememberGoodPicture(path, *picture);
     tellOnce(message
              + (picture->isNull() ? QStringLiteral("\n\nPlonkies speelt verder zonder deze afbeelding.")
                                   : QStringLiteral("\n\nPlonkies speelt verder met de vorige afbeelding.")));
@@ -203,20 +208,12 @@ Theme frmPlonkies::chosenTheme() const
 // enough to play on when one breaks, without keeping every photo ever shown.
 void frmPlonkies::rememberGoodPicture(const QString &path, const Picture &picture)
 {
-    constexpr int Kept = 16;
-    m_goodPictures.removeIf([&](const auto &entry) { return entry.first == path; });
-    m_goodPictures.prepend({path, picture});
-    if (m_goodPictures.size() > Kept)
-        m_goodPictures.resize(Kept);
+    m_goodPictures.insert(path, picture);
 }
 
 Picture frmPlonkies::goodPicture(const QString &path) const
 {
-    for (const auto &entry : m_goodPictures) {
-        if (entry.first == path)
-            return entry.second;
-    }
-    return {};
+    return m_goodPictures.value(path, m_goodBefore.value(path));
 }
 
 void frmPlonkies::imgInstellen_Click()

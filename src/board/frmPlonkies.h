@@ -171,7 +171,9 @@ private:
     QString m_parenSource;
     // After the first complete set-up, a broken file no longer ends the game.
     bool m_dealtBefore = false;
-    QList<std::pair<QString, toolkit::Picture>> m_goodPictures;
+    // The pictures read well in this round and in the one before it.
+    QHash<QString, toolkit::Picture> m_goodPictures;
+    QHash<QString, toolkit::Picture> m_goodBefore;
     QSet<QString> m_toldProblems;
     QStringList m_problems;
     // The music as the child last left it; the player's own state may have
