@@ -5,6 +5,10 @@
 
 namespace toolkit {
 
+namespace {
+constexpr int PicturePathRole = Qt::UserRole + 1;
+} // namespace
+
 ChoiceBox::ChoiceBox(QWidget *parent, const QColor &background, const QColor &text)
     : QComboBox(parent)
 {
@@ -40,11 +44,32 @@ void ChoiceBox::setChoices(const QList<Choice> &choices)
     const QString keep = currentId();
     const QSignalBlocker quiet(this);
     clear();
-    for (const Choice &choice : choices)
-        addItem(iconFor(choice.picturePath), choice.text, choice.id);
+    for (const Choice &choice : choices) {
+        addItem(choice.text, choice.id);
+        setItemData(count() - 1, choice.picturePath, PicturePathRole);
+    }
+    m_iconsDrawn = false;
+    if (isVisible())
+        drawIcons();
     const int index = findData(keep);
     setCurrentIndex(index >= 0 ? index : 0);
     fitToText();
+}
+
+void ChoiceBox::drawIcons()
+{
+    if (m_iconsDrawn)
+        return;
+    m_iconsDrawn = true;
+    for (int i = 0; i < count(); ++i)
+        setItemIcon(i, iconFor(itemData(i, PicturePathRole).toString()));
+    fitToText();
+}
+
+void ChoiceBox::showEvent(QShowEvent *event)
+{
+    drawIcons();
+    QComboBox::showEvent(event);
 }
 
 void ChoiceBox::fitToText()

@@ -29,11 +29,16 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // The pictures are drawn when the box first shows: a closed panel costs
+    // no memory for them.
+    void showEvent(QShowEvent *event) override;
 
 private:
     QIcon iconFor(const QString &path) const;
     // The list as wide as its longest name, and pictures as tall as the text.
     void fitToText();
+    void drawIcons();
+    bool m_iconsDrawn = false;
 };
 
 } // namespace toolkit

@@ -3,7 +3,6 @@
 #include "toolkit/Directories.h"
 #include "toolkit/SafeFile.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -68,10 +67,11 @@ QList<Theme> themesUnder(const QString &root, const QString &idPrefix, Theme::Ki
         if (isOrdinaryFile(pairsFileIn(folder)))
             themes << themeIn(folder, idPrefix + name, kind, name);
     }
-    QCollator collator(QLocale(QLocale::Dutch));
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(themes.begin(), themes.end(),
-                     [&](const Theme &a, const Theme &b) { return collator.compare(a.naam, b.naam) < 0; });
+    // Not QCollator: its ICU tables would cost the game more memory than a
+    // short list of names is worth.
+    std::stable_sort(themes.begin(), themes.end(), [](const Theme &a, const Theme &b) {
+        return QString::compare(a.naam, b.naam, Qt::CaseInsensitive) < 0;
+    });
     return themes;
 }
 } // namespace
