@@ -18,7 +18,6 @@ ChoiceBox::ChoiceBox(QWidget *parent, const QColor &background, const QColor &te
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
         palette.setColor(role, text);
     setPalette(palette);
-    view()->setPalette(palette);
     setFocusPolicy(Qt::StrongFocus);
     // A long list would cover the board: a few rows and a scroll bar.
     setMaxVisibleItems(8);
@@ -61,6 +60,8 @@ void ChoiceBox::drawIcons()
     if (m_iconsDrawn)
         return;
     m_iconsDrawn = true;
+    // The drop-down list, a window of its own, is made only now too.
+    view()->setPalette(palette());
     for (int i = 0; i < count(); ++i)
         setItemIcon(i, iconFor(itemData(i, PicturePathRole).toString()));
     fitToText();
@@ -76,7 +77,8 @@ void ChoiceBox::fitToText()
 {
     const int side = fontMetrics().height();
     setIconSize(QSize(side, side));
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + side);
+    if (m_iconsDrawn)
+        view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth() + side);
 }
 
 void ChoiceBox::changeEvent(QEvent *event)
