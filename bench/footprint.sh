@@ -9,31 +9,8 @@ set -euo pipefail
 bin=$(cd "$1" && pwd)
 runs=${BENCH_FOOTPRINT_RUNS:-3}
 seconds=${BENCH_CPU_SECONDS:-20}
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/plonkies-footprint.XXXXXX")
-chmod 700 "$tmp"
-xvfb_pid=
-cleanup() {
-    if [[ -n $xvfb_pid ]]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-exec 3>"$tmp/displayfd"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-    [[ -s $tmp/displayfd ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
-    sleep 0.1
-done
-[[ -s $tmp/displayfd ]] || { echo "footprint.sh: Xvfb did not start" >&2; exit 1; }
-
-export DISPLAY=":$(tr -dc 0-9 <"$tmp/displayfd")"
-export QT_QPA_PLATFORM=xcb
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb footprint 1280x1024
 export XDG_RUNTIME_DIR=$tmp/runtime XDG_CONFIG_HOME=$tmp/config
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME"
 # No sound card on a build machine: SDL's dummy driver paces the mixer as a card would.
