@@ -13,12 +13,6 @@ QString &programDirectoryOverride()
     return directory;
 }
 
-QString join(const QString &directory, const QString &literal)
-{
-    QString path = directory + literal;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
-}
 } // namespace
 
 QString Directories::programDirectory()
@@ -49,6 +43,13 @@ QString Directories::currentDirectory()
     if (d.size() > 1 && d.endsWith(QLatin1Char('/')))
         d.chop(1);
     return d;
+}
+
+QString Directories::join(const QString &directory, const QString &literal)
+{
+    QString path = directory + literal;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return path;
 }
 
 QString Directories::programPath(const QString &literal)

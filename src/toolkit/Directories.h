@@ -17,6 +17,8 @@ public:
     // The directory and the literal joined by plain concatenation, as the data
     // expects: a literal without its leading backslash names a missing file.
     static QString programPath(const QString &literal);
+    // Any directory and a data literal, the same way.
+    static QString join(const QString &directory, const QString &literal);
     static QString currentPath(const QString &literal);
 
     // A file that may lie under the current directory: taken from there when

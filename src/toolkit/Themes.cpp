@@ -27,16 +27,13 @@ QString shown(QString text)
 
 QString pairsFileIn(const QString &folder)
 {
-    QString path = folder + PairsLiteral;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path;
+    return Directories::join(folder, PairsLiteral);
 }
 
-Theme themeIn(const QString &folder, const QString &id, Theme::Kind kind, const QString &fallbackName)
+Theme themeIn(const QString &folder, const QString &id, const QString &fallbackName)
 {
     Theme theme;
     theme.id = id;
-    theme.kind = kind;
     theme.pairsFile = pairsFileIn(folder);
     QByteArray bytes;
     QString error;
@@ -48,14 +45,12 @@ Theme themeIn(const QString &folder, const QString &id, Theme::Kind kind, const 
     }
     theme.naam = shown(info.name).isEmpty() ? fallbackName : shown(info.name);
     if (!info.picture.isEmpty()) {
-        QString picture = folder + info.picture;
-        picture.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        theme.picture = QDir::cleanPath(picture);
+        theme.picture = QDir::cleanPath(Directories::join(folder, info.picture));
     }
     return theme;
 }
 
-QList<Theme> themesUnder(const QString &root, const QString &idPrefix, Theme::Kind kind)
+QList<Theme> themesUnder(const QString &root, const QString &idPrefix)
 {
     QList<Theme> themes;
     QDir dir(root);
@@ -65,7 +60,7 @@ QList<Theme> themesUnder(const QString &root, const QString &idPrefix, Theme::Ki
             break;
         const QString folder = dir.absoluteFilePath(name);
         if (isOrdinaryFile(pairsFileIn(folder)))
-            themes << themeIn(folder, idPrefix + name, kind, name);
+            themes << themeIn(folder, idPrefix + name, name);
     }
     // Not QCollator: its ICU tables would cost the game more memory than a
     // short list of names is worth.
@@ -93,14 +88,14 @@ bool ownPairsPresent(const QString &working, const QString &program)
 
 Theme ownTheme(const QString &working)
 {
-    Theme theme = themeIn(working, QStringLiteral("eigen"), Theme::Kind::Own, QString());
+    Theme theme = themeIn(working, QStringLiteral("eigen"), QString());
     theme.naam = QStringLiteral("Eigen paren");
     return theme;
 }
 
 Theme gameTheme(const QString &program)
 {
-    return themeIn(program, QStringLiteral("plonkies"), Theme::Kind::Shipped, QStringLiteral("Plonkies"));
+    return themeIn(program, QStringLiteral("plonkies"), QStringLiteral("Plonkies"));
 }
 } // namespace
 
@@ -112,8 +107,8 @@ QList<Theme> Themes::list()
     if (ownPairsPresent(working, program))
         themes << ownTheme(working);
     themes << gameTheme(program);
-    themes << themesUnder(program + QStringLiteral("/Themas"), QStringLiteral("thema/"), Theme::Kind::Shipped);
-    themes << themesUnder(userFolder(), QStringLiteral("mijn/"), Theme::Kind::User);
+    themes << themesUnder(program + QStringLiteral("/Themas"), QStringLiteral("thema/"));
+    themes << themesUnder(userFolder(), QStringLiteral("mijn/"));
     return themes;
 }
 
@@ -131,11 +126,6 @@ Theme Themes::find(const QList<Theme> &themes, const QString &id)
             return theme;
     }
     return themes.value(0);
-}
-
-QString Themes::folderOf(const Theme &theme)
-{
-    return QFileInfo(QFileInfo(theme.pairsFile).absolutePath()).absolutePath();
 }
 
 } // namespace toolkit

@@ -8,16 +8,10 @@ namespace toolkit {
 // (Data/plonkies.txt, its pictures in Beeld/), with thema.txt naming it.
 struct Theme
 {
-    enum class Kind {
-        Own,     // Data/plonkies.txt in the working directory: "Eigen paren"
-        Shipped, // the game's own pairs, and its themes in Themas/
-        User,    // a teacher's folder in the user's themes folder
-    };
     QString id; // what the settings keep: stable across starts
     QString naam;
     QString pairsFile;
     QString picture; // the picture that stands for it; empty when none
-    Kind kind = Kind::Shipped;
 };
 
 class Themes
@@ -32,8 +26,6 @@ public:
     static Theme defaultTheme();
     // The theme with this id, else the first of the list: the default.
     static Theme find(const QList<Theme> &themes, const QString &id);
-    // The folder a theme's pictures lie in (the one holding its Data/).
-    static QString folderOf(const Theme &theme);
 };
 
 } // namespace toolkit
