@@ -26,7 +26,6 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void effectIsHeard();
-    void effectAfterASilenceIsWhole();
     void brokenEffectSaysWhyOnce_data();
     void brokenEffectSaysWhyOnce();
 
@@ -84,25 +83,6 @@ void AudioTest::effectIsHeard()
     // The blip lasts 0.15 s: thousands of samples, on both channels.
     QTRY_VERIFY_WITH_TIMEOUT(loudSamplesSince(heardUpTo & ~3) > 2000, 5000);
     QVERIFY(audioWarnings.isEmpty());
-}
-
-void AudioTest::effectAfterASilenceIsWhole()
-{
-    // The device rests after half a second of nothing; the next effect wakes
-    // it before its first sample, so it is heard as whole as one that follows
-    // another at once.
-    const QString blip = toolkit::Directories::programPath("\\Geluid\\blip.wav");
-    const qint64 second = 44100 * 4; // bytes of one second on the device
-    int first = 0, awake = 0, rested = 0;
-    for (int *loud : {&first, &awake, &rested}) {
-        const qint64 from = written() & ~3;
-        toolkit::SoundEffects::instance().play(blip);
-        // A quarter of a second after the first, two after the others.
-        QTRY_VERIFY_WITH_TIMEOUT(written() > from + (loud == &first ? second / 4 : 2 * second), 10000);
-        *loud = loudSamplesSince(from);
-    }
-    QVERIFY(awake > 2000);
-    QCOMPARE(rested, awake);
 }
 
 void AudioTest::brokenEffectSaysWhyOnce_data()

@@ -27,60 +27,7 @@ struct Device
     }
 };
 Device device;
-
-// SDL2_mixer keeps its device's id to itself; ours is the one open device.
-SDL_AudioDeviceID deviceId = 0;
-
-SDL_AudioDeviceID findOpenDevice()
-{
-    for (SDL_AudioDeviceID id = 1; id < 64; ++id) {
-        if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
-            return id;
-    }
-    return 0;
-}
-
-// While nothing sounds the device is paused: SDL then hands the driver its
-// own silence without calling the mixer. Half a second of nothing first
-// (22 buffers of 1024 frames), so the tail of a note is not cut.
-constexpr int IdleBuffersBeforePause = 22;
-int idleBuffers = 0; // under the device's lock, as is paused
-bool paused = false;
-
-// After every mix, on the audio thread, the device's lock held.
-void pauseWhenSilent(void *, Uint8 *, int)
-{
-    if (Mix_Playing(-1) > 0 || musicSounding()) {
-        idleBuffers = 0;
-        return;
-    }
-    if (!paused && ++idleBuffers >= IdleBuffersBeforePause) {
-        paused = true;
-        SDL_PauseAudioDevice(deviceId, 1); // SDL's lock is recursive: safe inside the mix
-    }
-}
 } // namespace
-
-DeviceLock::DeviceLock()
-{
-    if (deviceId)
-        SDL_LockAudioDevice(deviceId);
-}
-
-DeviceLock::~DeviceLock()
-{
-    if (deviceId)
-        SDL_UnlockAudioDevice(deviceId);
-}
-
-void wakeDevice()
-{
-    idleBuffers = 0;
-    if (paused && deviceId) {
-        paused = false;
-        SDL_PauseAudioDevice(deviceId, 0);
-    }
-}
 
 Mix_Chunk *loadedEffect(const char *path, const void *bytes, int size)
 {
@@ -115,9 +62,6 @@ PLONKIES_AUDIO_EXPORT int plonkies_audio_open()
         return 0;
     }
     device.open = true;
-    deviceId = findOpenDevice();
-    if (deviceId)
-        Mix_SetPostMix(pauseWhenSilent, nullptr);
     return 1;
 }
 
@@ -141,8 +85,6 @@ PLONKIES_AUDIO_EXPORT int plonkies_audio_play_effect(const char *path, const voi
     Mix_Chunk *chunk = loadedEffect(path, bytes, size);
     if (!chunk)
         return 0;
-    DeviceLock lock;
-    wakeDevice();
     Mix_PlayChannel(EffectChannel, chunk, 0); // one channel: a new effect cuts the one playing
     return 1;
 }

@@ -10,20 +10,3 @@ constexpr int EffectChannel = 0;
 // device is closed or the bytes can't be played. Without bytes, only an effect
 // loaded before is found.
 Mix_Chunk *loadedEffect(const char *path, const void *bytes, int size);
-
-// 1 while a tune plays; the audio thread asks, holding the device's lock.
-bool musicSounding();
-
-// Before anything starts to sound: resumes the device if it was paused for
-// the silence. Callers hold the device's lock (DeviceLock), so the pause
-// can't come between this and the start.
-void wakeDevice();
-
-class DeviceLock
-{
-public:
-    DeviceLock();
-    ~DeviceLock();
-    DeviceLock(const DeviceLock &) = delete;
-    DeviceLock &operator=(const DeviceLock &) = delete;
-};

@@ -1,7 +1,6 @@
 // Background music: one FluidSynth synth with its SoundFont loaded once, and a
 // new MIDI player for each tune. The synth renders into SDL2_mixer's music hook,
 // so tunes and effects share one audio device.
-#include "Effects.h"
 #include "audio/AudioModule.h"
 
 #include <SDL.h>
@@ -124,8 +123,6 @@ EXPORT int plonkies_audio_music_play(const void *bytes, size_t size, int loops)
 {
     if (!synth)
         return 0;
-    DeviceLock lock; // first, as the audio thread takes it before playerLock
-    wakeDevice();
     std::lock_guard<std::mutex> guard(playerLock);
     dropPlayer();
     player = new_fluid_player(synth);
@@ -154,12 +151,6 @@ EXPORT int plonkies_audio_music_playing()
 {
     std::lock_guard<std::mutex> guard(playerLock);
     return player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING ? 1 : 0;
-}
-
-bool musicSounding()
-{
-    std::lock_guard<std::mutex> guard(playerLock);
-    return player && fluid_player_get_status(player) == FLUID_PLAYER_PLAYING;
 }
 
 // Copies the reason of the last failure, for the caller's log.

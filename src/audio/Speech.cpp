@@ -205,8 +205,6 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect
     Mix_Chunk *then = thenEffect ? loadedEffect(thenEffect, nullptr, 0) : nullptr;
     Playing *said = deviceChunk(spokenSamples(text));
     Mix_Chunk *chunk = said ? said->chunk : nullptr;
-    DeviceLock lock;
-    wakeDevice();
     playing.store(said);
     if (!chunk) {
         if (then)
