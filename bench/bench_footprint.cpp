@@ -5,10 +5,13 @@
 //
 // usage: bench_footprint [CPU seconds, default 20]
 // Prints "rss MB", the breakdown lines, then "cpu PERCENT" (read by footprint.sh).
+// env: BENCH_MUSIC_OFF=1   the tune stopped first, and the synth let go
+//                          (its 10 s), so the device has nothing to play
 #include "board/frmPlonkies.h"
 #include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
+#include "toolkit/MediaPlayer.h"
 
 #include "Footprint.h"
 
@@ -42,6 +45,10 @@ int main(int argc, char *argv[])
     if (!programma.muziek() || !programma.muziek()->musicOn())
         fprintf(stderr, "bench_footprint: warning: the music is off\n");
 
+    if (qEnvironmentVariableIntValue("BENCH_MUSIC_OFF")) {
+        programma.muziek()->MediaPlayer1->stop();
+        footprint::runFor(12000);
+    }
     footprint::printResident();
     footprint::printCpu(seconds);
     return 0;

@@ -55,6 +55,7 @@ private slots:
     void everySetUpAddsThirtySpaces();
     void pupilsMirrorThePointer_data();
     void pupilsMirrorThePointer();
+    void pupilsFollowTheMouseOverTheWindow();
     void blinkFromCreation_data();
     void blinkFromCreation();
     void setUpOnTheWayDownClosesTheLidsAgain();
@@ -146,6 +147,30 @@ void DecorTest::pupilsMirrorThePointer()
         QCOMPARE(w.ui().Pupil[i]->pos(), QPoint(qRound(lefts[i] / 15), qRound((62.5 + down) / 15)));
         QCOMPARE(w.ui().Pupil[i]->size(), QSize(25, 25));
     }
+}
+
+void DecorTest::pupilsFollowTheMouseOverTheWindow()
+{
+    // The real pointer reader: over the window, the mouse's own moves say
+    // where it is.
+    BoardFixture fixture;
+    toolkit::setScreenSizeReader([] { return Screen; });
+    frmPlonkies w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.tmrOgen1_Timer();
+    for (const QPoint local : {QPoint(400, 250), QPoint(10, 900)}) {
+        QTest::mouseMove(w.windowHandle(), local); // an event only: the cursor is not set
+        w.tmrOgen1_Timer();
+        const QPoint pointer = w.mapToGlobal(local);
+        const double across = 227.5 * pointer.x() / Screen.width();
+        const double down = 227.5 * pointer.y() / Screen.height();
+        QVERIFY2(qAbs(w.ui().Pupil[0]->leftTwips() - (92.5 + across)) < 1e-3,
+                 qPrintable(QString("Pupil(0) left %1").arg(w.ui().Pupil[0]->leftTwips())));
+        QVERIFY2(qAbs(w.ui().Pupil[1]->topTwips() - (62.5 + down)) < 1e-3,
+                 qPrintable(QString("Pupil(1) top %1").arg(w.ui().Pupil[1]->topTwips())));
+    }
+    toolkit::setScreenSizeReader(nullptr);
 }
 
 void DecorTest::blinkFromCreation_data()

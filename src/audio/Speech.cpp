@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -77,14 +78,31 @@ bool convertToDevice(const std::vector<short> &mono, int rate, std::vector<Uint8
     SDL_AudioStream *stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, rate, format, Uint8(channels), frequency);
     if (!stream)
         return false;
-    bool ok = SDL_AudioStreamPut(stream, mono.data(), int(mono.size() * sizeof(short))) == 0
-              && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        out->resize(size_t(SDL_AudioStreamAvailable(stream)));
-        const int got = SDL_AudioStreamGet(stream, out->data(), int(out->size()));
-        ok = got >= 0;
-        out->resize(ok ? size_t(got) : 0);
+    // Fed a piece at a time and drained after each: the whole text in SDL's
+    // queue would be megabytes in small blocks, freed into the middle of the
+    // heap where they stay resident.
+    constexpr size_t Piece = 4096;
+    const size_t bytesPerFrame = size_t(SDL_AUDIO_BITSIZE(format) / 8) * size_t(channels);
+    out->clear();
+    out->reserve(mono.size() * size_t(frequency) / size_t(rate) * bytesPerFrame + 4096);
+    auto drain = [&] {
+        const int available = SDL_AudioStreamAvailable(stream);
+        if (available <= 0)
+            return true;
+        const size_t at = out->size();
+        out->resize(at + size_t(available));
+        const int got = SDL_AudioStreamGet(stream, out->data() + at, available);
+        out->resize(at + size_t(std::max(got, 0)));
+        return got >= 0;
+    };
+    bool ok = true;
+    for (size_t at = 0; ok && at < mono.size(); at += Piece) {
+        const size_t count = std::min(Piece, mono.size() - at);
+        ok = SDL_AudioStreamPut(stream, mono.data() + at, int(count * sizeof(short))) == 0 && drain();
     }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0 && drain();
+    if (!ok)
+        out->clear();
     SDL_FreeAudioStream(stream);
     return ok && !out->empty();
 }

@@ -24,7 +24,7 @@ Programma::~Programma()
 void Programma::prepareAudio()
 {
     toolkit::SoundEffects::instance().open();
-    toolkit::MediaPlayer::prepare();
+    toolkit::MediaPlayer::prepareInBackground();
     toolkit::Speech::instance().open();
 }
 

@@ -82,8 +82,9 @@ void frmIntro::paintEvent(QPaintEvent *)
     painter.drawLine(r.bottomLeft(), r.bottomRight());
     painter.drawLine(r.topRight(), r.bottomRight());
 
-    // The synth's SoundFont takes a tenth of a second to load: do it while the
-    // child reads the intro, once its first frame is on the screen.
+    // The device and the voice take a while to open (the SoundFont loads on
+    // a thread of its own): do it while the child reads the intro, once its
+    // first frame is on the screen.
     // The icon's three renders wait for it too: the intro is borderless, and
     // the windows that show it come later.
     if (!m_audioPrepared) {

@@ -24,6 +24,9 @@ public:
     // Loads the audio module, opens the device and loads the SoundFont, once
     // per program (about 0.1 s); the first operation that needs it calls it too.
     static bool prepare();
+    // The same, the SoundFont read on a thread of its own: the first
+    // operation that needs the synth waits for it.
+    static void prepareInBackground();
 
     // Takes the file as the current tune, stopping the one that played.
     void setFileName(const QString &path);

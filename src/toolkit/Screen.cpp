@@ -2,19 +2,71 @@
 #include "toolkit/Replaceable.h"
 
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace toolkit {
 
 namespace {
 
+// Asking the X server where the pointer is costs a round trip, ten times a
+// second for the pupils. While the pointer is over one of our windows, the
+// mouse events Qt hands those windows say where it is.
+class PointerWatch : public QObject
+{
+public:
+    bool known = false;
+    QPoint last;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (!object->isWindowType())
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
+            known = true;
+            last = static_cast<QEnterEvent *>(event)->globalPosition().toPoint();
+            break;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            known = true;
+            last = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+            break;
+        case QEvent::Leave:
+            known = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 bool readRealPointer(QPoint *position)
 {
     // Without a screen Qt has no pointer to ask about.
     if (!QGuiApplication::primaryScreen())
         return false;
-    *position = QCursor::pos();
+    static PointerWatch *watch = [] {
+        auto *w = new PointerWatch;
+        w->setParent(qApp);
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    if (!watch->known) {
+        *position = QCursor::pos();
+        // Over one of our windows, its moves and its leaving tell the rest.
+        if (QGuiApplication::topLevelAt(*position)) {
+            watch->known = true;
+            watch->last = *position;
+        }
+        return true;
+    }
+    *position = watch->last;
     return true;
 }
 
