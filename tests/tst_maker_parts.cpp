@@ -379,7 +379,9 @@ private slots:
         QTest::addColumn<QByteArray>("raw"); // the file's bytes instead of a zip made of the entries
         QTest::addColumn<QString>("reason");
         const ZipEntries theme = themeEntries();
-        auto plus = [&](const ZipEntry &entry) { return theme + ZipEntries{entry}; };
+        // No captures: a closure holding a type of this file's own would not
+        // build as part of a unity file.
+        auto plus = [](const ZipEntry &entry) { return themeEntries() + ZipEntries{entry}; };
         QTest::newRow("climbs out") << plus({"../x", "boe"}) << QByteArray() << "buiten de themamap";
         QTest::newRow("an absolute path") << plus({"/etc/x", "boe"}) << QByteArray() << "buiten de themamap";
         QTest::newRow("climbs out of Beeld")
