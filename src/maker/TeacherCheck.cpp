@@ -63,7 +63,7 @@ QString text(const PairsCheck::Problem &problem, const ThemeDocument &document)
 }
 } // namespace
 
-QList<CellProblem> checkTheme(const ThemeDocument &document)
+QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker)
 {
     QList<CellProblem> problems;
     if (document.name().trimmed().isEmpty())
@@ -72,7 +72,11 @@ QList<CellProblem> checkTheme(const ThemeDocument &document)
         problems.append(
             {0, 1, QStringLiteral("Kies een beeldje voor het thema; nu staat het eerste beeldje ervoor."), true});
 
-    PairsCheck check;
+    // The game's own themes are checked by the game's tests, and cannot be changed here.
+    if (document.isReadOnly())
+        return problems;
+    PairsCheck own;
+    PairsCheck &check = checker ? *checker : own;
     check.check(document.pairsFile(), document.lines());
     QSet<QString> told; // one word a card: both pale warnings say the same
     QSet<int> lineTold;

@@ -145,6 +145,7 @@ frmMaker::frmMaker(QWidget *parent)
     // Right, bottom: the problems, and the picture search.
     auto *problems = new QVBoxLayout;
     problems->addWidget(new QLabel(QStringLiteral("<b>Nog te doen</b>"), this));
+    m_problemList->setWordWrap(true);
     problems->addWidget(m_problemList);
     auto *picker = new QVBoxLayout;
     picker->addWidget(m_target);
@@ -501,7 +502,7 @@ void frmMaker::showDocument()
 
 void frmMaker::showProblems()
 {
-    const QList<CellProblem> problems = checkTheme(m_document);
+    const QList<CellProblem> problems = checkTheme(m_document, &m_checker);
     m_problemList->clear();
     for (CardCell *cell : std::as_const(m_cells)) {
         QStringList texts;
@@ -523,7 +524,9 @@ void frmMaker::showProblems()
         item->setData(Qt::UserRole, problem.line);
         item->setData(Qt::UserRole + 1, qMax(problem.field, 0));
     }
-    if (problems.isEmpty())
+    if (m_document.isReadOnly())
+        new QListWidgetItem(ReadOnlyHint, m_problemList);
+    else if (problems.isEmpty())
         new QListWidgetItem(QStringLiteral("Alles in orde: dit thema is klaar om te spelen."), m_problemList);
 }
 
