@@ -245,6 +245,8 @@ private slots:
             << "Deze naam staat ook op regel 2. Die regels komen samen op het bord; kies een andere naam." << false;
         QTest::newRow("a line without a level-2 pair")
             << 9 << -2 << "" << 9 << 2 << "Deze regel heeft nog geen paar voor niveau 2 (moeilijker)." << false;
+        QTest::newRow("a line not begun")
+            << 11 << -3 << "" << 11 << -1 << "Deze regel is nog leeg: kies vier beeldjes." << false;
         QTest::newRow("a picture too pale")
             << 10 << 2 << "\\Beeld\\grijs.png" << 10 << 2
             << "Dit beeldje is erg bleek: op het grijze bord zien de kinderen het slecht." << true;
@@ -267,9 +269,11 @@ private slots:
         ThemeDocument document;
         QString error;
         QVERIFY(document.open(dir.path(), false, &error));
-        if (field == -2) {
-            for (int f : {2, 3, 6, 7})
-                document.setField(line, f, QString());
+        if (field == -2 || field == -3) {
+            for (int f = field == -2 ? 2 : 0; f < 8; ++f) {
+                if (field == -3 || f == 2 || f == 3 || f == 6 || f == 7)
+                    document.setField(line, f, QString());
+            }
         } else if (line > 0) {
             const QString set = value.startsWith('=') ? document.field(value.mid(1).section('/', 0, 0).toInt(),
                                                                        value.section('/', 1).toInt())

@@ -495,6 +495,9 @@ void frmMaker::showDocument()
         const QPixmap picture = literal.isEmpty() ? QPixmap() : thumbnail(m_document.picturePath(literal), side);
         cell->show(picture, m_document.field(cell->line(), cell->field() + ThemeDocument::NameOffset), editable);
     }
+    if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
+        && m_themes->count() > 0)
+        m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
     setWindowTitle(QStringLiteral("%1%2 - Plonkies Maker")
                        .arg(m_document.name(), m_document.isModified() ? QStringLiteral(" *") : QString()));
     showProblems();
@@ -516,9 +519,11 @@ void frmMaker::showProblems()
         cell->setProblems(texts, warningsOnly);
     }
     for (const CellProblem &problem : problems) {
-        const QString place =
-            problem.line == 0 ? QStringLiteral("Thema")
-                              : QStringLiteral("Regel %1, niveau %2").arg(problem.line).arg(problem.field >= 2 ? 2 : 1);
+        const QString place = problem.line == 0   ? QStringLiteral("Thema")
+                              : problem.field < 0 ? QStringLiteral("Regel %1").arg(problem.line)
+                                                  : QStringLiteral("Regel %1, niveau %2")
+                                                        .arg(problem.line)
+                                                        .arg(problem.field >= 2 ? 2 : 1);
         auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(place, problem.text), m_problemList);
         item->setForeground(problem.warning ? QColor(0xa0, 0x60, 0x00) : QColor(0xc0, 0x10, 0x10));
         item->setData(Qt::UserRole, problem.line);
