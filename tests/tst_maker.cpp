@@ -83,6 +83,7 @@ private slots:
         QImage photo(300, 200, QImage::Format_RGB32);
         photo.fill(QColor(0x20, 0x60, 0xc0));
         QVERIFY(photo.save(m_photos.filePath("pluto.png")));
+        QVERIFY(photo.save(m_photos.filePath("IMG_2041.png")));
     }
     void init()
     {
@@ -116,14 +117,18 @@ private slots:
     }
 
     // A photo dropped from the file manager lands on the card, in the theme's
-    // own Beeld/, named after its file.
+    // own Beeld/, the card named after its file; a camera's file name leaves
+    // the name as it was.
     void dropPhoto()
     {
         openCopy();
         CardCell *cell = m_window->cell(4, 1);
+        dropFile(cell, m_photos.filePath("IMG_2041.png"));
+        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("honing"));
+        QCOMPARE(m_window->document()->field(4, 1), QStringLiteral("\\Beeld\\foto.png"));
         dropFile(cell, m_photos.filePath("pluto.png"));
         QVERIFY(!cell->pictureLabel()->pixmap().isNull());
-        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("honing")); // a card's name stays as it was
+        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("pluto"));
         const QString literal = m_window->document()->field(4, 1);
         QCOMPARE(literal, QStringLiteral("\\Beeld\\pluto.png"));
         QVERIFY(QFileInfo(m_window->document()->folder() + "/Beeld/pluto.png").isFile());

@@ -356,7 +356,7 @@ private slots:
     void newTheme()
     {
         QString error;
-        const QString folder = folders::makeFolder(QStringLiteral("Mijn Dieren!"), &error);
+        QString folder = folders::makeFolder(QStringLiteral("Mijn Dieren!"), &error);
         QCOMPARE(QFileInfo(folder).fileName(), QStringLiteral("mijn-dieren"));
         QCOMPARE(QFileInfo(folders::makeFolder(QStringLiteral("mijn dieren"), &error)).fileName(),
                  QStringLiteral("mijn-dieren-2"));
@@ -378,10 +378,15 @@ private slots:
         QCOMPARE(literal, QStringLiteral("\\Beeld\\rood.png"));
         document.setPictureAndName(1, 0, literal, QStringLiteral("rood"));
         QVERIFY(!listed());
+        document.setName(QStringLiteral("Dieren in de wei"));
+        QVERIFY(folders::nameFolderAfterTheme(&document, &error));
+        QCOMPARE(QFileInfo(document.folder()).fileName(), QStringLiteral("dieren-in-de-wei"));
+        QVERIFY(!QFileInfo::exists(folder));
+        folder = document.folder();
         QVERIFY(document.save(&error));
         QVERIFY(listed());
         QVERIFY(!document.isNew());
-        QCOMPARE(bytesOf(folder + "/thema.txt"), QByteArray("naam|Mijn dieren\nbeeld|\\Beeld\\rood.png\n"));
+        QCOMPARE(bytesOf(folder + "/thema.txt"), QByteArray("naam|Dieren in de wei\nbeeld|\\Beeld\\rood.png\n"));
         QVERIFY(bytesOf(folder + "/Data/plonkies.txt").startsWith("\\Beeld\\rood.png||||rood|||\n|||||||\n"));
     }
 };

@@ -57,6 +57,8 @@ public:
 
     // The same lines as a new own theme in folder, not yet saved there.
     void relocate(const QString &folder, const QString &name);
+    // The same theme, its folder renamed: before the first save only.
+    void moveTo(const QString &folder) { m_folder = folder; }
     // Kept off the undo stack: the name was written to thema.txt already.
     void takeSavedName(const QString &name);
 

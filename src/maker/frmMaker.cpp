@@ -328,7 +328,7 @@ bool frmMaker::save()
     if (QLineEdit *edit = qobject_cast<QLineEdit *>(focusWidget()))
         emit edit->editingFinished();
     QString error;
-    if (!m_document.save(&error)) {
+    if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
         tell(error);
         return false;
     }
@@ -598,8 +598,9 @@ void frmMaker::takeFile(int line, int field, const QString &file)
         m_document.setThemePicture(literal);
         return;
     }
+    // "jas.jpg" names the card "jas"; a camera's "IMG_2041.jpg" leaves its name as it was.
     const QString current = m_document.field(line, field + ThemeDocument::NameOffset);
-    m_document.setPictureAndName(line, field, literal, current.isEmpty() ? name : current);
+    m_document.setPictureAndName(line, field, literal, name.isEmpty() ? current : name);
 }
 
 void frmMaker::chooseOwnFile()
