@@ -60,7 +60,7 @@ QString copyOf(const QString &shipped, const QString &into)
     return into;
 }
 
-enum Edit { SetField, PictureAndName, Name, ThemePicture };
+enum Edit { SetField, PictureAndName, Name, ThemePicture, Typed };
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -96,6 +96,10 @@ private slots:
             << "eitje" << QStringList{"2/3=\\Beeld\\ei.svg", "2/7=eitje"};
         QTest::newRow("no separator in a name") << SetField << 1 << 4 << " k|a\tt "
                                                 << "" << QStringList{"1/4=kat"};
+        QTest::newRow("a name typed key by key: one step, trimmed") << Typed << 6 << 7 << " ijs beer "
+                                                                    << "" << QStringList{"6/7=ijs beer"};
+        QTest::newRow("the theme's name typed") << Typed << 0 << 0 << "Zoo"
+                                                << "" << QStringList{"0/0=Zoo"};
         QTest::newRow("the theme's name") << Name << 0 << 0 << "Op de boerderij"
                                           << "" << QStringList{"0/0=Op de boerderij"};
         QTest::newRow("the theme's picture") << ThemePicture << 0 << 1 << "\\Beeld\\kip.svg"
@@ -134,6 +138,11 @@ private slots:
             break;
         case ThemePicture:
             document.setThemePicture(value);
+            break;
+        case Typed:
+            for (int keys = 1; keys <= value.size(); ++keys)
+                document.typeName(line, field, value.left(keys));
+            document.finishTyping();
             break;
         }
         const auto now = [&](const QStringList &places) {

@@ -47,6 +47,11 @@ public:
     void setName(const QString &name);
     void setThemePicture(const QString &literal);
     void setField(int line, int field, const QString &value);
+    // A name as it is being typed (line 0, field 0: the theme's): the keys
+    // typed into one field until finishTyping() are one undo step.
+    void typeName(int line, int field, const QString &value);
+    void finishTyping();
+    bool isTyping() const { return m_typing; }
     // A picture field and its name together, as a library choice sets them.
     void setPictureAndName(int line, int pictureField, const QString &literal, const QString &name);
 
@@ -89,6 +94,9 @@ private:
     bool m_readOnly = false;
     bool m_new = false;
     bool m_crlf = false;
+    bool m_typing = false;
+    int m_typedLine = 0;
+    int m_typedField = 0;
     QUndoStack m_undo;
 };
 

@@ -129,9 +129,10 @@ frmMaker::frmMaker(QWidget *parent)
             for (int field = 0; field < 4; ++field) {
                 auto *cell = new CardCell(line, field, box);
                 connect(cell, &CardCell::chosen, this, &frmMaker::choose);
-                connect(cell, &CardCell::nameEdited, this, [this](int l, int f, const QString &name) {
-                    m_document.setField(l, f + ThemeDocument::NameOffset, name);
+                connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
+                    m_document.typeName(l, f + ThemeDocument::NameOffset, name);
                 });
+                connect(cell, &CardCell::nameFinished, &m_document, &ThemeDocument::finishTyping);
                 connect(cell, &CardCell::fileDropped, this, &frmMaker::takeFile);
                 // A gap between the levels.
                 grid->addWidget(cell, row + 1, field + 1, Qt::AlignTop);
@@ -181,11 +182,8 @@ frmMaker::frmMaker(QWidget *parent)
         if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
             fillThemeList(m_document.folder());
     });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_name->isModified())
-            m_document.setName(m_name->text());
-        m_name->setModified(false);
-    });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
+    connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
     connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
     connect(m_undo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::undo);
     connect(m_redo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::redo);
@@ -325,8 +323,7 @@ bool frmMaker::save()
         return false;
     }
     // A name still being typed belongs in the save.
-    if (QLineEdit *edit = qobject_cast<QLineEdit *>(focusWidget()))
-        emit edit->editingFinished();
+    m_document.finishTyping();
     QString error;
     if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
         tell(error);
@@ -474,7 +471,7 @@ void frmMaker::importTheme()
 void frmMaker::showDocument()
 {
     const bool editable = !m_document.isReadOnly();
-    if (m_name->text() != m_document.name() && !m_name->isModified())
+    if (m_name->text() != m_document.name())
         m_name->setText(m_document.name());
     m_name->setReadOnly(!editable);
     m_readOnlyHint->setVisible(!editable);
