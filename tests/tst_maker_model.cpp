@@ -60,7 +60,7 @@ QString copyOf(const QString &shipped, const QString &into)
     return into;
 }
 
-enum Edit { SetField, PictureAndName, Name, ThemePicture };
+enum Edit { SetField, PictureAndName, Name, ThemePicture, Typed };
 } // namespace
 
 Q_DECLARE_METATYPE(Edit)
@@ -96,6 +96,10 @@ private slots:
             << "eitje" << QStringList{"2/3=\\Beeld\\ei.svg", "2/7=eitje"};
         QTest::newRow("no separator in a name") << SetField << 1 << 4 << " k|a\tt "
                                                 << "" << QStringList{"1/4=kat"};
+        QTest::newRow("a name typed key by key: one step, trimmed") << Typed << 6 << 7 << " ijs beer "
+                                                                    << "" << QStringList{"6/7=ijs beer"};
+        QTest::newRow("the theme's name typed") << Typed << 0 << 0 << "Zoo"
+                                                << "" << QStringList{"0/0=Zoo"};
         QTest::newRow("the theme's name") << Name << 0 << 0 << "Op de boerderij"
                                           << "" << QStringList{"0/0=Op de boerderij"};
         QTest::newRow("the theme's picture") << ThemePicture << 0 << 1 << "\\Beeld\\kip.svg"
@@ -134,6 +138,11 @@ private slots:
             break;
         case ThemePicture:
             document.setThemePicture(value);
+            break;
+        case Typed:
+            for (int keys = 1; keys <= value.size(); ++keys)
+                document.typeName(line, field, value.left(keys));
+            document.finishTyping();
             break;
         }
         const auto now = [&](const QStringList &places) {
@@ -245,6 +254,8 @@ private slots:
             << "Deze naam staat ook op regel 2. Die regels komen samen op het bord; kies een andere naam." << false;
         QTest::newRow("a line without a level-2 pair")
             << 9 << -2 << "" << 9 << 2 << "Deze regel heeft nog geen paar voor niveau 2 (moeilijker)." << false;
+        QTest::newRow("a line not begun")
+            << 11 << -3 << "" << 11 << -1 << "Deze regel is nog leeg: kies vier beeldjes." << false;
         QTest::newRow("a picture too pale")
             << 10 << 2 << "\\Beeld\\grijs.png" << 10 << 2
             << "Dit beeldje is erg bleek: op het grijze bord zien de kinderen het slecht." << true;
@@ -267,9 +278,11 @@ private slots:
         ThemeDocument document;
         QString error;
         QVERIFY(document.open(dir.path(), false, &error));
-        if (field == -2) {
-            for (int f : {2, 3, 6, 7})
-                document.setField(line, f, QString());
+        if (field == -2 || field == -3) {
+            for (int f = field == -2 ? 2 : 0; f < 8; ++f) {
+                if (field == -3 || f == 2 || f == 3 || f == 6 || f == 7)
+                    document.setField(line, f, QString());
+            }
         } else if (line > 0) {
             const QString set = value.startsWith('=') ? document.field(value.mid(1).section('/', 0, 0).toInt(),
                                                                        value.section('/', 1).toInt())
@@ -352,7 +365,7 @@ private slots:
     void newTheme()
     {
         QString error;
-        const QString folder = folders::makeFolder(QStringLiteral("Mijn Dieren!"), &error);
+        QString folder = folders::makeFolder(QStringLiteral("Mijn Dieren!"), &error);
         QCOMPARE(QFileInfo(folder).fileName(), QStringLiteral("mijn-dieren"));
         QCOMPARE(QFileInfo(folders::makeFolder(QStringLiteral("mijn dieren"), &error)).fileName(),
                  QStringLiteral("mijn-dieren-2"));
@@ -374,10 +387,15 @@ private slots:
         QCOMPARE(literal, QStringLiteral("\\Beeld\\rood.png"));
         document.setPictureAndName(1, 0, literal, QStringLiteral("rood"));
         QVERIFY(!listed());
+        document.setName(QStringLiteral("Dieren in de wei"));
+        QVERIFY(folders::nameFolderAfterTheme(&document, &error));
+        QCOMPARE(QFileInfo(document.folder()).fileName(), QStringLiteral("dieren-in-de-wei"));
+        QVERIFY(!QFileInfo::exists(folder));
+        folder = document.folder();
         QVERIFY(document.save(&error));
         QVERIFY(listed());
         QVERIFY(!document.isNew());
-        QCOMPARE(bytesOf(folder + "/thema.txt"), QByteArray("naam|Mijn dieren\nbeeld|\\Beeld\\rood.png\n"));
+        QCOMPARE(bytesOf(folder + "/thema.txt"), QByteArray("naam|Dieren in de wei\nbeeld|\\Beeld\\rood.png\n"));
         QVERIFY(bytesOf(folder + "/Data/plonkies.txt").startsWith("\\Beeld\\rood.png||||rood|||\n|||||||\n"));
     }
 };

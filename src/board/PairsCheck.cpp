@@ -4,13 +4,46 @@
 #include "toolkit/Colours.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/Picture.h"
+#include "toolkit/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 
 using toolkit::Picture;
 namespace contrast = toolkit::contrast;
+
+namespace {
+// Each background a picture is too pale for, with the share that merges.
+// Kept by the file's bytes for the program's run: the Maker checks again at
+// every edit and a copied theme has the same pictures, and measuring is the
+// slow part of a check.
+QList<QPair<int, double>> paleness(const QString &path, const Picture &picture, const QList<QColor> &backgrounds)
+{
+    static QHash<QByteArray, QList<QPair<int, double>>> measured;
+    QByteArray bytes;
+    QByteArray key;
+    if (toolkit::readDataFile(path, toolkit::limits::BitmapPicture, &bytes, nullptr))
+        key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (!key.isEmpty() && measured.contains(key))
+        return measured.value(key);
+    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
+    QList<QPair<int, double>> tooPale;
+    for (int b = 0; b < backgrounds.size(); ++b) {
+        const double share = contrast::mergedShare(shown, backgrounds.at(b));
+        if (share > contrast::MaxMergedShare)
+            tooPale.append({b, share});
+    }
+    if (!key.isEmpty()) {
+        if (measured.size() > 4000)
+            measured.clear();
+        measured.insert(key, tooPale);
+    }
+    return tooPale;
+}
+} // namespace
 
 QString PairsCheck::Problem::describe() const
 {
@@ -104,20 +137,17 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     if (m_judged.contains(path))
         return;
     m_judged.insert(path);
-    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
     const struct
     {
         QColor colour;
         const char *name;
     } backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
-    for (const auto &background : backgrounds) {
-        const double share = contrast::mergedShare(shown, background.colour);
-        if (share > contrast::MaxMergedShare) {
-            warn(Kind::PalePicture, line, field,
-                 QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
-                     .arg(literal, QLatin1String(background.name))
-                     .arg(qRound(share * 100)));
-        }
+    const QList<QPair<int, double>> tooPale = paleness(path, picture, {backgrounds[0].colour, backgrounds[1].colour});
+    for (const auto &[b, share] : tooPale) {
+        warn(Kind::PalePicture, line, field,
+             QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
+                 .arg(literal, QLatin1String(backgrounds[b].name))
+                 .arg(qRound(share * 100)));
     }
 }
 

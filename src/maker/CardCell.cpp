@@ -44,11 +44,9 @@ CardCell::CardCell(int line, int field, QWidget *parent)
     m_name->installEventFilter(this);
     m_name->setAcceptDrops(false); // a dropped file is the card's, not text for the name
     layout->addWidget(m_name);
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_name->isModified())
-            emit nameEdited(m_line, m_field, m_name->text());
-        m_name->setModified(false);
-    });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString &text) { emit nameTyped(m_line, m_field, text); });
+    connect(m_name, &QLineEdit::editingFinished, this, &CardCell::nameFinished);
     restyle();
 }
 
@@ -59,7 +57,6 @@ void CardCell::show(const QPixmap &picture, const QString &name, bool editable)
         m_picture->setText(editable ? QStringLiteral("+") : QString());
     if (m_name->text() != name)
         m_name->setText(name);
-    m_name->setModified(false);
     m_name->setReadOnly(!editable);
     m_editable = editable;
 }

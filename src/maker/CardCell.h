@@ -31,7 +31,8 @@ public:
 
 signals:
     void chosen(int line, int field);
-    void nameEdited(int line, int field, const QString &name);
+    void nameTyped(int line, int field, const QString &name);
+    void nameFinished();
     void fileDropped(int line, int field, const QString &file);
 
 protected:

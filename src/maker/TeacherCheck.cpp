@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <initializer_list>
 
 namespace maker {
 
@@ -19,9 +20,9 @@ int cardOf(int field)
     return field >= ThemeDocument::NameOffset ? field - ThemeDocument::NameOffset : field;
 }
 
-bool level2Empty(const ThemeDocument &document, int line)
+bool lineEmpty(const ThemeDocument &document, int line, std::initializer_list<int> fields)
 {
-    for (int field : {2, 3, 6, 7}) {
+    for (int field : fields) {
         if (!document.field(line, field).trimmed().isEmpty())
             return false;
     }
@@ -63,7 +64,7 @@ QString text(const PairsCheck::Problem &problem, const ThemeDocument &document)
 }
 } // namespace
 
-QList<CellProblem> checkTheme(const ThemeDocument &document)
+QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker)
 {
     QList<CellProblem> problems;
     if (document.name().trimmed().isEmpty())
@@ -72,14 +73,26 @@ QList<CellProblem> checkTheme(const ThemeDocument &document)
         problems.append(
             {0, 1, QStringLiteral("Kies een beeldje voor het thema; nu staat het eerste beeldje ervoor."), true});
 
-    PairsCheck check;
+    // The game's own themes are checked by the game's tests, and cannot be changed here.
+    if (document.isReadOnly())
+        return problems;
+    PairsCheck own;
+    PairsCheck &check = checker ? *checker : own;
     check.check(document.pairsFile(), document.lines());
     QSet<QString> told; // one word a card: both pale warnings say the same
     QSet<int> lineTold;
     for (const PairsCheck::Problem &problem : check.problems()) {
         const int card = problem.field < 0 ? -1 : cardOf(problem.field);
-        // A line left empty at level 2 is one thing to do, not four.
-        if (problem.line > 0 && (card == 2 || card == 3 || card < 0) && level2Empty(document, problem.line)) {
+        // A line not yet begun, or left empty at level 2, is one thing to do, not eight or four.
+        if (problem.line > 0 && lineEmpty(document, problem.line, {0, 1, 2, 3, 4, 5, 6, 7})) {
+            if (!lineTold.contains(problem.line))
+                problems.append(
+                    {problem.line, -1, QStringLiteral("Deze regel is nog leeg: kies vier beeldjes."), false});
+            lineTold.insert(problem.line);
+            continue;
+        }
+        if (problem.line > 0 && (card == 2 || card == 3 || card < 0)
+            && lineEmpty(document, problem.line, {2, 3, 6, 7})) {
             if (!lineTold.contains(problem.line))
                 problems.append({problem.line, 2, level2Missing(), false});
             lineTold.insert(problem.line);

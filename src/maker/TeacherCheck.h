@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+class PairsCheck;
+
 namespace maker {
 
 class ThemeDocument;
@@ -16,7 +18,8 @@ struct CellProblem
 };
 
 // The document's lines checked by plonkies-controle's own checker, as if they
-// were saved, with every problem placed on the card it concerns.
-QList<CellProblem> checkTheme(const ThemeDocument &document);
+// were saved, with every problem placed on the card it concerns. A checker
+// kept from one edit to the next measures each picture's paleness once.
+QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker = nullptr);
 
 } // namespace maker

@@ -26,6 +26,19 @@ public:
         , m_changes(std::move(changes))
     {
     }
+    static constexpr int Typing = 1;
+    int id() const override { return m_typing ? Typing : -1; }
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const EditCommand *>(other);
+        if (!m_document->m_typing || m_changes.size() != 1 || next->m_changes.size() != 1
+            || m_changes.first().line != next->m_changes.first().line
+            || m_changes.first().field != next->m_changes.first().field)
+            return false;
+        m_changes.first().after = next->m_changes.first().after;
+        return true;
+    }
+    bool m_typing = false;
     void redo() override { m_document->apply(m_changes, false); }
     void undo() override { m_document->apply(m_changes, true); }
 
@@ -142,6 +155,7 @@ void ThemeDocument::edit(const QString &text, QList<Change> changes)
     changes.removeIf([](const Change &c) { return c.before == c.after; });
     if (m_readOnly || changes.isEmpty())
         return;
+    finishTyping();
     m_undo.push(new EditCommand(this, text, changes));
 }
 
@@ -169,6 +183,40 @@ void ThemeDocument::setField(int line, int field, const QString &value)
     const bool isName = field >= NameOffset;
     edit(isName ? QStringLiteral("naam") : QStringLiteral("beeldje"),
          {{line, field, this->field(line, field), cleaned(value, isName)}});
+}
+
+void ThemeDocument::typeName(int line, int field, const QString &value)
+{
+    const bool themeName = line == 0 && field == NameField;
+    if (!themeName && (line < 1 || line > Lines || field < NameOffset || field >= Fields))
+        return;
+    if (m_readOnly)
+        return;
+    const QString before = slot(line, field);
+    // Trimmed when she is done: "ijs " is on its way to "ijs beer".
+    const QString after = cleaned(value, false).left(spel::PairsFile::MaxNameLength);
+    if (before == after)
+        return;
+    if (m_typing && (line != m_typedLine || field != m_typedField))
+        finishTyping();
+    m_typedLine = line;
+    m_typedField = field;
+    auto *command = new EditCommand(this, QStringLiteral("naam"), {{line, field, before, after}});
+    command->m_typing = true;
+    // Pushed first: it merges with the keys typed before it into this field.
+    m_undo.push(command);
+    m_typing = true;
+}
+
+void ThemeDocument::finishTyping()
+{
+    if (!m_typing)
+        return;
+    const QString typed = slot(m_typedLine, m_typedField);
+    if (typed != typed.trimmed())
+        typeName(m_typedLine, m_typedField, typed.trimmed());
+    m_typing = false;
+    emit changed();
 }
 
 void ThemeDocument::setPictureAndName(int line, int pictureField, const QString &literal, const QString &name)

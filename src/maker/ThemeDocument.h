@@ -47,6 +47,11 @@ public:
     void setName(const QString &name);
     void setThemePicture(const QString &literal);
     void setField(int line, int field, const QString &value);
+    // A name as it is being typed (line 0, field 0: the theme's): the keys
+    // typed into one field until finishTyping() are one undo step.
+    void typeName(int line, int field, const QString &value);
+    void finishTyping();
+    bool isTyping() const { return m_typing; }
     // A picture field and its name together, as a library choice sets them.
     void setPictureAndName(int line, int pictureField, const QString &literal, const QString &name);
 
@@ -57,6 +62,8 @@ public:
 
     // The same lines as a new own theme in folder, not yet saved there.
     void relocate(const QString &folder, const QString &name);
+    // The same theme, its folder renamed: before the first save only.
+    void moveTo(const QString &folder) { m_folder = folder; }
     // Kept off the undo stack: the name was written to thema.txt already.
     void takeSavedName(const QString &name);
 
@@ -87,6 +94,9 @@ private:
     bool m_readOnly = false;
     bool m_new = false;
     bool m_crlf = false;
+    bool m_typing = false;
+    int m_typedLine = 0;
+    int m_typedField = 0;
     QUndoStack m_undo;
 };
 

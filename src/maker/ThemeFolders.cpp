@@ -58,13 +58,33 @@ QList<ThemeEntry> list()
     return entries;
 }
 
-QString makeFolder(const QString &name, QString *error)
+namespace {
+QString freeFolder(const QString &name)
 {
     const QString root = toolkit::Themes::userFolder();
     const QString base = folderName(name);
     QString folder = root + QLatin1Char('/') + base;
     for (int n = 2; QFileInfo::exists(folder); ++n)
         folder = root + QStringLiteral("/%1-%2").arg(base).arg(n);
+    return folder;
+}
+} // namespace
+
+bool nameFolderAfterTheme(ThemeDocument *document, QString *error)
+{
+    const QString folder = document->folder();
+    if (!document->isNew() || !isOwn(folder) || QFileInfo(folder).fileName() == folderName(document->name()))
+        return true;
+    const QString renamed = freeFolder(document->name());
+    if (!toolkit::renameFolder(folder, renamed, error))
+        return false;
+    document->moveTo(renamed);
+    return true;
+}
+
+QString makeFolder(const QString &name, QString *error)
+{
+    const QString folder = freeFolder(name);
     if (!toolkit::makeFolder(folder, error))
         return {};
     return folder;

@@ -129,9 +129,10 @@ frmMaker::frmMaker(QWidget *parent)
             for (int field = 0; field < 4; ++field) {
                 auto *cell = new CardCell(line, field, box);
                 connect(cell, &CardCell::chosen, this, &frmMaker::choose);
-                connect(cell, &CardCell::nameEdited, this, [this](int l, int f, const QString &name) {
-                    m_document.setField(l, f + ThemeDocument::NameOffset, name);
+                connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
+                    m_document.typeName(l, f + ThemeDocument::NameOffset, name);
                 });
+                connect(cell, &CardCell::nameFinished, &m_document, &ThemeDocument::finishTyping);
                 connect(cell, &CardCell::fileDropped, this, &frmMaker::takeFile);
                 // A gap between the levels.
                 grid->addWidget(cell, row + 1, field + 1, Qt::AlignTop);
@@ -145,6 +146,7 @@ frmMaker::frmMaker(QWidget *parent)
     // Right, bottom: the problems, and the picture search.
     auto *problems = new QVBoxLayout;
     problems->addWidget(new QLabel(QStringLiteral("<b>Nog te doen</b>"), this));
+    m_problemList->setWordWrap(true);
     problems->addWidget(m_problemList);
     auto *picker = new QVBoxLayout;
     picker->addWidget(m_target);
@@ -180,11 +182,8 @@ frmMaker::frmMaker(QWidget *parent)
         if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
             fillThemeList(m_document.folder());
     });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] {
-        if (m_name->isModified())
-            m_document.setName(m_name->text());
-        m_name->setModified(false);
-    });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
+    connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
     connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
     connect(m_undo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::undo);
     connect(m_redo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::redo);
@@ -324,10 +323,9 @@ bool frmMaker::save()
         return false;
     }
     // A name still being typed belongs in the save.
-    if (QLineEdit *edit = qobject_cast<QLineEdit *>(focusWidget()))
-        emit edit->editingFinished();
+    m_document.finishTyping();
     QString error;
-    if (!m_document.save(&error)) {
+    if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
         tell(error);
         return false;
     }
@@ -473,7 +471,7 @@ void frmMaker::importTheme()
 void frmMaker::showDocument()
 {
     const bool editable = !m_document.isReadOnly();
-    if (m_name->text() != m_document.name() && !m_name->isModified())
+    if (m_name->text() != m_document.name())
         m_name->setText(m_document.name());
     m_name->setReadOnly(!editable);
     m_readOnlyHint->setVisible(!editable);
@@ -494,6 +492,9 @@ void frmMaker::showDocument()
         const QPixmap picture = literal.isEmpty() ? QPixmap() : thumbnail(m_document.picturePath(literal), side);
         cell->show(picture, m_document.field(cell->line(), cell->field() + ThemeDocument::NameOffset), editable);
     }
+    if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
+        && m_themes->count() > 0)
+        m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
     setWindowTitle(QStringLiteral("%1%2 - Plonkies Maker")
                        .arg(m_document.name(), m_document.isModified() ? QStringLiteral(" *") : QString()));
     showProblems();
@@ -501,7 +502,7 @@ void frmMaker::showDocument()
 
 void frmMaker::showProblems()
 {
-    const QList<CellProblem> problems = checkTheme(m_document);
+    const QList<CellProblem> problems = checkTheme(m_document, &m_checker);
     m_problemList->clear();
     for (CardCell *cell : std::as_const(m_cells)) {
         QStringList texts;
@@ -515,15 +516,19 @@ void frmMaker::showProblems()
         cell->setProblems(texts, warningsOnly);
     }
     for (const CellProblem &problem : problems) {
-        const QString place =
-            problem.line == 0 ? QStringLiteral("Thema")
-                              : QStringLiteral("Regel %1, niveau %2").arg(problem.line).arg(problem.field >= 2 ? 2 : 1);
+        const QString place = problem.line == 0   ? QStringLiteral("Thema")
+                              : problem.field < 0 ? QStringLiteral("Regel %1").arg(problem.line)
+                                                  : QStringLiteral("Regel %1, niveau %2")
+                                                        .arg(problem.line)
+                                                        .arg(problem.field >= 2 ? 2 : 1);
         auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(place, problem.text), m_problemList);
         item->setForeground(problem.warning ? QColor(0xa0, 0x60, 0x00) : QColor(0xc0, 0x10, 0x10));
         item->setData(Qt::UserRole, problem.line);
         item->setData(Qt::UserRole + 1, qMax(problem.field, 0));
     }
-    if (problems.isEmpty())
+    if (m_document.isReadOnly())
+        new QListWidgetItem(ReadOnlyHint, m_problemList);
+    else if (problems.isEmpty())
         new QListWidgetItem(QStringLiteral("Alles in orde: dit thema is klaar om te spelen."), m_problemList);
 }
 
@@ -590,8 +595,9 @@ void frmMaker::takeFile(int line, int field, const QString &file)
         m_document.setThemePicture(literal);
         return;
     }
+    // "jas.jpg" names the card "jas"; a camera's "IMG_2041.jpg" leaves its name as it was.
     const QString current = m_document.field(line, field + ThemeDocument::NameOffset);
-    m_document.setPictureAndName(line, field, literal, current.isEmpty() ? name : current);
+    m_document.setPictureAndName(line, field, literal, name.isEmpty() ? current : name);
 }
 
 void frmMaker::chooseOwnFile()

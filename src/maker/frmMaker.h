@@ -1,4 +1,5 @@
 #pragma once
+#include "board/PairsCheck.h"
 #include "maker/LibrarySearch.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
@@ -66,6 +67,7 @@ private:
 
     ThemeDocument m_document;
     LibrarySearch m_library;
+    PairsCheck m_checker;
     QList<ThemeEntry> m_entries;
     QListWidget *m_themes;
     QLineEdit *m_name;

@@ -41,6 +41,15 @@ bool copyDataFile(const QString &from, const QString &to, qint64 limit, QString 
     return writeFileAtomically(to, bytes, error);
 }
 
+bool renameFolder(const QString &from, const QString &to, QString *error)
+{
+    if (!QFileInfo::exists(to) && QDir().rename(from, to))
+        return true;
+    if (error)
+        *error = QStringLiteral("de map %1 kan niet worden hernoemd tot %2").arg(from, to);
+    return false;
+}
+
 bool removeFolderInside(const QString &path, const QString &within, QString *error)
 {
     const QString folder = QFileInfo(path).canonicalFilePath();

@@ -16,6 +16,9 @@ bool copyDataFile(const QString &from, const QString &to, qint64 limit, QString 
 // Makes the folder and its parents.
 bool makeFolder(const QString &path, QString *error);
 
+// Renames a folder; false with a Dutch reason.
+bool renameFolder(const QString &from, const QString &to, QString *error);
+
 // Removes a folder and everything in it, only when it lies inside within
 // (a theme inside the themes folder, never anything else).
 bool removeFolderInside(const QString &path, const QString &within, QString *error);

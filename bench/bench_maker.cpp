@@ -1,0 +1,178 @@
+// The Maker's two waits a teacher feels: a library search while typing, and
+// opening a theme of 15 lines with 60 pictures (the pairs file read, a
+// thumbnail of every picture). Each open is of a fresh copy of the theme, so
+// no cache helps; the figures are the median and the slowest of the runs,
+// wall clock and CPU of this thread.
+#include "board/PairsReader.h"
+#include "maker/LibrarySearch.h"
+#include "maker/PictureImport.h"
+#include "spel/PairsFile.h"
+#include "toolkit/Directories.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <ctime>
+
+namespace {
+
+constexpr int Runs = 15;
+const QSize Thumbnail(96, 96);
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct Times
+{
+    QList<double> wall, cpu;
+    template<typename Work>
+    void time(Work work)
+    {
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        work();
+        wall << timer.nsecsElapsed() / 1e6;
+        cpu << threadCpuMs() - cpuStart;
+    }
+    static double median(QList<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    }
+    void report(const char *what) const
+    {
+        // The aim is 100 ms; on a machine shared with other work the wall clock
+        // also counts waiting for a core, which the CPU time does not.
+        qInfo("%s: median %.1f ms (CPU %.1f ms), slowest %.1f ms, of %d; aim 100 ms: %s", what, median(wall),
+              median(cpu), *std::max_element(wall.cbegin(), wall.cend()), int(wall.size()),
+              median(wall) < 100  ? "met"
+              : median(cpu) < 100 ? "met in CPU time, not on the wall clock"
+                                  : "missed");
+    }
+};
+
+} // namespace
+
+class MakerBench : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QString error;
+        QVERIFY2(m_library.load(maker::LibrarySearch::defaultFolder(), &error), qPrintable(error));
+    }
+
+    void librarySearch()
+    {
+        // What a teacher types, letter by letter.
+        const QStringList typed{"k",   "ko",   "koe", "b",  "bo",    "boe",        "boer", "boerderij", "d", "di",
+                                "die", "dier", "a",   "ap", "appel", "rode appel", "ijs",  "fruit",     "e", "een oog"};
+        Times times;
+        int found = 0;
+        for (int run = 0; run < Runs; ++run) {
+            times.time([&] {
+                for (const QString &text : typed)
+                    found += int(m_library.find(text).size());
+            });
+        }
+        QVERIFY(found > 0);
+        times.report(qPrintable(QStringLiteral("library search, %1 searches of %2 pictures")
+                                    .arg(typed.size())
+                                    .arg(m_library.all().size())));
+        const double each = Times::median(times.wall) / typed.size();
+        qInfo("library search: %.2f ms a search; aim 100 ms: %s", each, each < 100 ? "met" : "missed");
+    }
+
+    void openTheme_data()
+    {
+        QTest::addColumn<bool>("photos");
+        QTest::newRow("library pictures") << false;
+        QTest::newRow("own photos") << true;
+    }
+    void openTheme()
+    {
+        QFETCH(bool, photos);
+        // 60 different pictures: from the library, or photos as an import keeps them.
+        QList<QByteArray> pictures;
+        const QList<spel::LibraryPicture> all = m_library.all();
+        for (int i = 0; i < 60; ++i) {
+            if (!photos) {
+                QFile file(m_library.pathOf(all.at(i * 5)));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                pictures << file.readAll();
+                continue;
+            }
+            QImage photo(maker::MaxPictureSide, maker::MaxPictureSide * 3 / 4, QImage::Format_RGB32);
+            for (int y = 0; y < photo.height(); ++y)
+                for (int x = 0; x < photo.width(); ++x)
+                    photo.setPixel(x, y, qRgb((x * 7 + i * 13) % 256, (y * 5 + x) % 256, (x ^ y) % 256));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            photo.save(&buffer, "jpg", 90);
+            pictures << bytes;
+        }
+        const QString suffix = photos ? QStringLiteral("jpg") : QStringLiteral("svg");
+        QByteArray lines;
+        for (int n = 0; n < 15; ++n)
+            lines += QStringLiteral("\\Beeld\\p%1.%5|\\Beeld\\p%2.%5|\\Beeld\\p%3.%5|\\Beeld\\p%4.%5|a|b|c|d\n")
+                         .arg(4 * n)
+                         .arg(4 * n + 1)
+                         .arg(4 * n + 2)
+                         .arg(4 * n + 3)
+                         .arg(suffix)
+                         .toUtf8();
+        QStringList themes;
+        for (int run = 0; run < Runs; ++run) {
+            const QString folder = m_dir.filePath(QStringLiteral("%1-%2").arg(suffix).arg(run));
+            QDir().mkpath(folder + "/Data");
+            QDir().mkpath(folder + "/Beeld");
+            QFile pairs(folder + "/Data/plonkies.txt");
+            QVERIFY(pairs.open(QIODevice::WriteOnly));
+            pairs.write(lines);
+            pairs.close();
+            for (int i = 0; i < 60; ++i) {
+                QFile file(QStringLiteral("%1/Beeld/p%2.%3").arg(folder).arg(i).arg(suffix));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write(pictures.at(i));
+            }
+            themes << folder;
+        }
+        Times times;
+        int shown = 0;
+        for (const QString &folder : std::as_const(themes)) {
+            times.time([&] {
+                const QString pairsFile = folder + "/Data/plonkies.txt";
+                spel::PairsFile file;
+                QString error;
+                if (!loadPairs(pairsFile, &file, &error))
+                    return;
+                for (int line = 1; line <= file.lineCount(); ++line) {
+                    const QStringList fields = file.fields(line);
+                    for (int f = 0; f < 4; ++f) {
+                        const QString path = toolkit::Directories::findPicture(pairsFile, fields.value(f));
+                        shown += maker::thumbnail(path, Thumbnail).isNull() ? 0 : 1;
+                    }
+                }
+            });
+        }
+        QCOMPARE(shown, 60 * Runs);
+        times.report(qPrintable(QStringLiteral("opening a theme of 15 lines, 60 %1").arg(QTest::currentDataTag())));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    maker::LibrarySearch m_library;
+};
+
+QTEST_MAIN(MakerBench)
+#include "bench_maker.moc"
