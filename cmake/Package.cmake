@@ -14,8 +14,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "picture matching game for young children,
 set(CPACK_PACKAGE_DESCRIPTION
   "Four pictures stand in a yellow column. The child drags each one onto the"
   "red dot under the picture it belongs with, and a voice says the names. Two"
-  "levels, background music, a help text. Teachers can make pairs of their own,"
-  "with pictures of their own, and check them with plonkies-controle.")
+  "levels, background music, a help text. Teachers make themes of their own,"
+  "with pictures of their own, in Plonkies Maker, and check pairs files with"
+  "plonkies-controle.")
 list(JOIN CPACK_PACKAGE_DESCRIPTION "\n" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

@@ -14,6 +14,7 @@
 namespace {
 
 const QString AppId = QStringLiteral(PLONKIES_APP_ID);
+const QString MakerId = AppId + QStringLiteral(".maker");
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -39,10 +40,13 @@ private slots:
     void initTestCase();
     void installedFiles_data();
     void installedFiles();
+    void icons_data();
     void icons();
     void launcherAndMetainfoValidate_data();
     void launcherAndMetainfoValidate();
     void startsFromHome();
+    void makerAnswers_data();
+    void makerAnswers();
     void teachersOwnFolder();
 
 private:
@@ -94,6 +98,12 @@ void tst_install::installedFiles_data()
     QTest::newRow("Dutch manual page") << "share/man/nl/man6/plonkies.6.gz";
     QTest::newRow("checker's manual page") << "share/man/man6/plonkies-controle.6.gz";
     QTest::newRow("checker's Dutch manual page") << "share/man/nl/man6/plonkies-controle.6.gz";
+    QTest::newRow("Maker") << "games/plonkies-maker";
+    QTest::newRow("Maker's launcher") << "share/applications/" + MakerId + ".desktop";
+    QTest::newRow("Maker's metainfo") << "share/metainfo/" + MakerId + ".metainfo.xml";
+    QTest::newRow("Maker's scalable icon") << "share/icons/hicolor/scalable/apps/" + MakerId + ".svg";
+    QTest::newRow("Maker's manual page") << "share/man/man6/plonkies-maker.6.gz";
+    QTest::newRow("Maker's Dutch manual page") << "share/man/nl/man6/plonkies-maker.6.gz";
 }
 
 void tst_install::installedFiles()
@@ -105,10 +115,18 @@ void tst_install::installedFiles()
         QVERIFY(info.isExecutable());
 }
 
+void tst_install::icons_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("game") << AppId;
+    QTest::newRow("Maker") << MakerId;
+}
+
 void tst_install::icons()
 {
+    QFETCH(QString, id);
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString path = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(AppId));
+        const QString path = installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id));
         const QImage icon(path);
         QVERIFY2(!icon.isNull(), qPrintable(path));
         QCOMPARE(icon.size(), QSize(size, size));
@@ -127,6 +145,11 @@ void tst_install::launcherAndMetainfoValidate_data()
     QTest::newRow("metainfo") << "appstreamcli"
                               << QStringList{"validate", "--no-net",
                                              installed("share/metainfo/" + AppId + ".metainfo.xml")};
+    QTest::newRow("Maker's launcher") << "desktop-file-validate"
+                                      << QStringList{installed("share/applications/" + MakerId + ".desktop")};
+    QTest::newRow("Maker's metainfo") << "appstreamcli"
+                                      << QStringList{"validate", "--no-net",
+                                                     installed("share/metainfo/" + MakerId + ".metainfo.xml")};
 }
 
 void tst_install::launcherAndMetainfoValidate()
@@ -245,6 +268,32 @@ void tst_install::teachersOwnFolder()
     QStringList expected{ownPicture, ownPicture, ownPicture, ownPicture, shipped, shipped, shipped, shipped};
     expected.sort();
     QCOMPARE(pictures, expected);
+}
+
+void tst_install::makerAnswers_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("--version") << "--version" << QStringLiteral("plonkies-maker " PLONKIES_VERSION);
+    QTest::newRow("--help") << "--help"
+                            << "gebruik: plonkies-maker";
+}
+
+// The installed Maker, named as its launcher names it, starts and answers.
+void tst_install::makerAnswers()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, firstLine);
+    QFile launcher(installed("share/applications/" + MakerId + ".desktop"));
+    QVERIFY(launcher.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(launcher.readAll());
+    QVERIFY2(text.contains("\nExec=" + installed("games/plonkies-maker") + "\n"), qPrintable(text));
+    QProcess maker;
+    maker.start(installed("games/plonkies-maker"), {option});
+    QVERIFY(maker.waitForFinished(20000));
+    QCOMPARE(maker.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(maker.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(maker.readAllStandardOutput()).section('\n', 0, 0), firstLine);
 }
 
 QTEST_GUILESS_MAIN(tst_install)

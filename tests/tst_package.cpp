@@ -86,6 +86,12 @@ void tst_package::holds_data()
     QTest::newRow("copyright") << "/usr/share/doc/plonkies/copyright";
     QTest::newRow("changelog") << "/usr/share/doc/plonkies/changelog.gz";
     QTest::newRow("launcher") << "/usr/share/applications/nl.zomtek.plonkies.desktop";
+    QTest::newRow("Maker") << "/usr/games/plonkies-maker";
+    QTest::newRow("Maker's manual page") << "/usr/share/man/man6/plonkies-maker.6.gz";
+    QTest::newRow("Maker's Dutch manual page") << "/usr/share/man/nl/man6/plonkies-maker.6.gz";
+    QTest::newRow("Maker's launcher") << "/usr/share/applications/nl.zomtek.plonkies.maker.desktop";
+    QTest::newRow("Maker's metainfo") << "/usr/share/metainfo/nl.zomtek.plonkies.maker.metainfo.xml";
+    QTest::newRow("Maker's icon") << "/usr/share/icons/hicolor/scalable/apps/nl.zomtek.plonkies.maker.svg";
 }
 
 void tst_package::holds()

@@ -56,6 +56,8 @@ private slots:
     void tableMendsWords_data();
     void tableMendsWords();
     void brokenTableSpeaksUnmended();
+    void makersMendedNameIsSaid_data();
+    void makersMendedNameIsSaid();
 };
 
 void SpeechTest::namePromptAsksAndTheInstructionFollows_data()
@@ -316,6 +318,71 @@ void SpeechTest::brokenTableSpeaksUnmended()
     QCOMPARE(spoken.size(), 1);
     QCOMPARE(spoken.at(0).at(1).toString(), Instruction);
     QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void SpeechTest::makersMendedNameIsSaid_data()
+{
+    QTest::addColumn<QByteArray>("before"); // the theme's table; null: none yet
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QString>("engineText"); // what the voice gets for the word
+
+    const QByteArray header = "# Uitspraak: woorden die de stem verkeerd zegt, en wat ze in de plaats krijgt.\n"
+                              "# Een woord per regel: woord|uitspraak.\n";
+    QTest::newRow("first entry: the table is made") << QByteArray() << "Olifant"
+                                                    << "[[o:l'i:fAnt]]" << true << header + "olifant|[[o:l'i:fAnt]]\n"
+                                                    << "[[o:l'i:fAnt]]";
+    QTest::newRow("its entry replaced, the rest kept")
+        << QByteArray("# mijn woorden\nkoe|[[ku:]]\nOlifant | olifand\n\nkip|kiep\n") << "olifant"
+        << " olie-fant " << true << QByteArray("# mijn woorden\nkoe|[[ku:]]\nolifant|olie-fant\n\nkip|kiep\n")
+        << "olie-fant";
+    QTest::newRow("emptied: the program's entry again") << QByteArray("olifant|olifand\nkoe|[[ku:]]\n") << "olifant"
+                                                        << "" << true << QByteArray("koe|[[ku:]]\n") << "[[programma]]";
+    QTest::newRow("two words: refused, nothing written")
+        << QByteArray("koe|[[ku:]]\n") << "rode kool"
+        << "[[r'o:d@k'o:l]]" << false << QByteArray("koe|[[ku:]]\n") << "rode kool";
+}
+
+// The Maker's mend field writes the theme's table; the name said for the
+// Maker, with that theme, is what the game would say.
+void SpeechTest::makersMendedNameIsSaid()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, word);
+    QFETCH(QString, spoken);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, after);
+    QFETCH(QString, engineText);
+    BoardFixture fixture;
+    writeFile(fixture.dir() + "/Data/Uitspraak.txt", "olifant|[[programma]]\n");
+    QTemporaryDir theme;
+    const QString table = theme.filePath("Data/Uitspraak.txt");
+    toolkit::Speech &speech = toolkit::Speech::instance();
+    QCOMPARE(toolkit::Speech::themeTablePath(theme.path()), table);
+    if (!before.isNull()) {
+        QVERIFY(QDir(theme.path()).mkpath("Data"));
+        writeFile(table, before);
+        // Read before the change, as a Maker that said the name first has it.
+        speech.mended(word, table);
+    }
+
+    QString error;
+    QCOMPARE(speech.setThemeEntry(theme.path(), word, spoken, &error), written);
+    QCOMPARE(error.isEmpty(), written);
+    QFile file(table);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), after);
+    if (written)
+        QCOMPARE(speech.themeEntry(theme.path(), word), spoken.trimmed());
+
+    QSignalSpy said(&speech, &toolkit::Speech::speakRequested);
+    speech.sayName(word, theme.path());
+    QCOMPARE(said.size(), 1);
+    QCOMPARE(said.at(0).at(0).toString(), word);
+    QCOMPARE(said.at(0).at(1).toString(), engineText);
+    speech.stop();
 }
 
 QTEST_MAIN(SpeechTest)

@@ -54,6 +54,8 @@ private slots:
     void promptAndThanksHeard_data();
     void promptAndThanksHeard();
     void theEndCutsTheThanks();
+    void makersNameHeard_data();
+    void makersNameHeard();
 
 private:
     qint64 mark() const { return QFileInfo(m_output).size(); }
@@ -372,6 +374,35 @@ void SpeechAudioTest::theEndCutsTheThanks()
     const qint64 cut = mark() + qint64(0.1 * m_rate) * m_frameBytes;
     QCOMPARE(heardSince(cut, 1.0).peak, 0);
     toolkit::setEndHandler(nullptr);
+}
+
+void SpeechAudioTest::makersNameHeard_data()
+{
+    QTest::addColumn<QByteArray>("themeTable");
+    QTest::newRow("as the voice reads it") << QByteArray();
+    QTest::newRow("mended by the theme's table") << QByteArray("olifant|[[o:l'i:fAnt]]\n");
+}
+
+// What a teacher hears in the Maker: the name, through the game's own voice.
+void SpeechAudioTest::makersNameHeard()
+{
+    QFETCH(QByteArray, themeTable);
+    BoardFixture fixture;
+    QTemporaryDir theme;
+    if (!themeTable.isNull()) {
+        QVERIFY(QDir(theme.path()).mkpath("Data"));
+        QFile table(theme.filePath("Data/Uitspraak.txt"));
+        QVERIFY(table.open(QIODevice::WriteOnly));
+        table.write(themeTable);
+    }
+    QTest::qWait(1500); // whatever played before ends
+    const qint64 before = mark();
+    toolkit::Speech::instance().sayName(QStringLiteral("olifant"), theme.path());
+
+    const Heard heard = heardSince(before, 1.5);
+    qInfo("heard for %.2f s, peak %d", heard.seconds, heard.peak);
+    QVERIFY(heard.peak > Loud);
+    QVERIFY(heard.seconds > 0.3);
 }
 
 QTEST_MAIN(SpeechAudioTest)

@@ -85,6 +85,7 @@ private slots:
     void chosenThemeDealsAtTheNextExercise();
     void brokenThemePlaysOnFromTheLastGoodReading();
     void voiceSaysTheThemesNames();
+    void themesOwnPronunciationComesFirst();
 };
 
 void ThemesTest::chooserListsEveryTheme_data()
@@ -184,6 +185,41 @@ void ThemesTest::voiceSaysTheThemesNames()
     QCOMPARE(spoken.size(), 1);
     QCOMPARE(spoken.at(0).at(0).toString(), w.ui().lblBeeld3[2]->caption());
     QVERIFY(spoken.at(0).at(0).toString().startsWith("d"));
+}
+
+// A theme's own Data/Uitspraak.txt comes before the program's table while
+// that theme is played, and only then.
+void ThemesTest::themesOwnPronunciationComesFirst()
+{
+    BoardFixture fixture;
+    writeFile(fixture.dir() + "/Data/Uitspraak.txt", "da|[[pr'o:Qram]]\ndb|[[pr'o:Qram]]\n");
+    const QString folder = userThemes(fixture) + "/dieren";
+    writeTheme(folder, "d", "naam|Dieren\nbeeld|\\Beeld\\da1.svg\n");
+    writeFile(folder + "/Data/Uitspraak.txt", "# ons thema\nDA|[[t'e:ma:]]\n");
+    frmPlonkies w;
+    showForTest(w);
+    choose(w, "Dieren");
+    click(w.ui().cmdInstellen);
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+    // A partner's name and a card's, picked up by a tap: one of each word.
+    click(w.ui().imgBeeld3[0]);
+    click(w.ui().imgBeeld1[0]);
+    QCOMPARE(spoken.size(), 2);
+    QStringList words;
+    for (const QList<QVariant> &call : spoken) {
+        const QString text = call.at(0).toString();
+        const QString word = text.left(2);
+        words << word;
+        QCOMPARE(call.at(1).toString(), (word == "da" ? "[[t'e:ma:]]" : "[[pr'o:Qram]]") + text.mid(2));
+    }
+    words.sort();
+    QCOMPARE(words, (QStringList{"da", "db"}));
+
+    // Another theme: this one's words are the program's again.
+    choose(w, "Plonkies");
+    click(w.ui().cmdInstellen);
+    QCOMPARE(toolkit::Speech::instance().mended("da"), QStringLiteral("[[pr'o:Qram]]"));
 }
 
 QTEST_MAIN(ThemesTest)

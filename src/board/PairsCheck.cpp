@@ -4,13 +4,46 @@
 #include "toolkit/Colours.h"
 #include "toolkit/Contrast.h"
 #include "toolkit/Picture.h"
+#include "toolkit/SafeFile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <algorithm>
 
 using toolkit::Picture;
 namespace contrast = toolkit::contrast;
+
+namespace {
+// Each background a picture is too pale for, with the share that merges.
+// Kept by the file's bytes for the program's run: the Maker checks again at
+// every edit and a copied theme has the same pictures, and measuring is the
+// slow part of a check.
+QList<QPair<int, double>> paleness(const QString &path, const Picture &picture, const QList<QColor> &backgrounds)
+{
+    static QHash<QByteArray, QList<QPair<int, double>>> measured;
+    QByteArray bytes;
+    QByteArray key;
+    if (toolkit::readDataFile(path, toolkit::limits::BitmapPicture, &bytes, nullptr))
+        key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (!key.isEmpty() && measured.contains(key))
+        return measured.value(key);
+    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
+    QList<QPair<int, double>> tooPale;
+    for (int b = 0; b < backgrounds.size(); ++b) {
+        const double share = contrast::mergedShare(shown, backgrounds.at(b));
+        if (share > contrast::MaxMergedShare)
+            tooPale.append({b, share});
+    }
+    if (!key.isEmpty()) {
+        if (measured.size() > 4000)
+            measured.clear();
+        measured.insert(key, tooPale);
+    }
+    return tooPale;
+}
+} // namespace
 
 QString PairsCheck::Problem::describe() const
 {
@@ -23,28 +56,44 @@ QString PairsCheck::Problem::describe() const
 
 bool PairsCheck::run(const QString &pairsFile, QString *error)
 {
+    spel::PairsFile file;
+    if (!loadPairs(pairsFile, &file, error))
+        return false;
+    QList<QStringList> lines;
+    for (int line = 1; line <= file.lineCount(); ++line)
+        lines << file.fields(line);
+    check(pairsFile, lines);
+    return true;
+}
+
+void PairsCheck::check(const QString &pairsFile, const QList<QStringList> &lines)
+{
     m_pairsFile = pairsFile;
     m_problems.clear();
     m_seen.clear();
     m_judged.clear();
-    spel::PairsFile file;
-    if (!loadPairs(pairsFile, &file, error))
-        return false;
+    checkLines(lines);
+    // The report reads top to bottom, as the teacher reads her file.
+    std::stable_sort(m_problems.begin(), m_problems.end(),
+                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
+}
 
-    if (file.lineCount() < spel::PairsFile::LinesUsed) {
-        add(0, -1,
+void PairsCheck::checkLines(const QList<QStringList> &lines)
+{
+    if (lines.size() < spel::PairsFile::LinesUsed) {
+        add(Kind::FewLines, 0, -1,
             QStringLiteral("het bestand heeft %1 regels; er zijn er minstens %2 nodig")
-                .arg(file.lineCount())
+                .arg(lines.size())
                 .arg(spel::PairsFile::LinesUsed),
             0);
     }
-    const int lines = qMin(file.lineCount(), int(spel::PairsFile::LinesUsed));
-    for (int line = 1; line <= lines; ++line) {
-        const QStringList fields = file.fields(line);
+    const int count = qMin(int(lines.size()), int(spel::PairsFile::LinesUsed));
+    for (int line = 1; line <= count; ++line) {
+        const QStringList &fields = lines.at(line - 1);
         for (int level = 1; level <= 2; ++level) {
             if (fields.size() < spel::PairsFile::fieldsNeeded(level)) {
                 // Too few for level 1 is too few for both: one report.
-                add(line, -1,
+                add(Kind::FewFields, line, -1,
                     QStringLiteral("%1 velden; voor %2 zijn er minstens %3 nodig")
                         .arg(fields.size())
                         .arg(spel::PairsFile::levelName(level))
@@ -60,10 +109,6 @@ bool PairsCheck::run(const QString &pairsFile, QString *error)
         }
     }
     checkRounds();
-    // The report reads top to bottom, as the teacher reads her file.
-    std::stable_sort(m_problems.begin(), m_problems.end(),
-                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
-    return true;
 }
 
 bool PairsCheck::serves(int level) const
@@ -78,13 +123,13 @@ bool PairsCheck::serves(int level) const
 void PairsCheck::checkPicture(int line, int field, const QString &literal, int level)
 {
     if (literal.isEmpty()) {
-        add(line, field, QStringLiteral("geen beeldje opgegeven"), level);
+        add(Kind::NoPicture, line, field, QStringLiteral("geen beeldje opgegeven"), level);
         return;
     }
     QString path, problem;
     const Picture picture = loadPairsPicture(m_pairsFile, literal, &path, &problem);
     if (picture.isNull()) {
-        add(line, field, problem, level);
+        add(Kind::BadPicture, line, field, problem, level);
         return;
     }
     m_seen.append({line, field, level, QFileInfo(path).absoluteFilePath(), true, literal});
@@ -92,30 +137,31 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     if (m_judged.contains(path))
         return;
     m_judged.insert(path);
-    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
     const struct
     {
         QColor colour;
         const char *name;
     } backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
-    for (const auto &background : backgrounds) {
-        const double share = contrast::mergedShare(shown, background.colour);
-        if (share > contrast::MaxMergedShare) {
-            warn(line, field,
-                 QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
-                     .arg(literal, QLatin1String(background.name))
-                     .arg(qRound(share * 100)));
-        }
+    const QList<QPair<int, double>> tooPale = paleness(path, picture, {backgrounds[0].colour, backgrounds[1].colour});
+    for (const auto &[b, share] : tooPale) {
+        warn(Kind::PalePicture, line, field,
+             QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
+                 .arg(literal, QLatin1String(backgrounds[b].name))
+                 .arg(qRound(share * 100)));
     }
 }
 
 void PairsCheck::checkName(int line, int field, const QString &name, int level)
 {
-    if (!name.trimmed().isEmpty())
-        m_seen.append({line, field, level, name.trimmed().toLower(), false, name});
+    if (name.trimmed().isEmpty()) {
+        // The game deals it all the same, silent and blank under its picture.
+        warn(Kind::NoName, line, field, QStringLiteral("geen naam opgegeven"));
+        return;
+    }
+    m_seen.append({line, field, level, name.trimmed().toLower(), false, name});
     if (NameLabel::fits(name))
         return;
-    add(line, field,
+    add(Kind::WideName, line, field,
         QStringLiteral("de naam \"%1\" is te breed voor zijn vakje (%2 beeldpunten; er passen er %3)")
             .arg(name)
             .arg(NameLabel::textWidth(name))
@@ -124,14 +170,14 @@ void PairsCheck::checkName(int line, int field, const QString &name, int level)
 }
 
 // level 0: both levels.
-void PairsCheck::add(int line, int field, const QString &text, int level)
+void PairsCheck::add(Kind kind, int line, int field, const QString &text, int level)
 {
-    m_problems.append({line, field, text, level != 2, level != 1});
+    m_problems.append({line, field, text, level != 2, level != 1, kind});
 }
 
-void PairsCheck::warn(int line, int field, const QString &text)
+void PairsCheck::warn(Kind kind, int line, int field, const QString &text)
 {
-    m_problems.append({line, field, QStringLiteral("waarschuwing: ") + text, false, false});
+    m_problems.append({line, field, QStringLiteral("waarschuwing: ") + text, false, false, kind});
 }
 
 // Lines r, r + 3, r + 6, r + 9 and r + 12 meet on one board: a picture or a
@@ -146,7 +192,7 @@ void PairsCheck::checkRounds()
                 || a.key != b.key)
                 continue;
             const int first = (a.line - 1) % 3 + 1;
-            add(b.line, b.field,
+            add(b.picture ? Kind::RepeatPicture : Kind::RepeatName, b.line, b.field,
                 QStringLiteral("%1 \"%2\" staat ook op regel %3 (veld %4); regels %5, %6, %7, %8 en %9 komen "
                                "samen in één ronde")
                     .arg(b.picture ? QStringLiteral("beeldje") : QStringLiteral("naam"), b.text)
@@ -158,6 +204,8 @@ void PairsCheck::checkRounds()
                     .arg(first + 9)
                     .arg(first + 12),
                 b.level);
+            m_problems.last().otherLine = a.line;
+            m_problems.last().otherField = a.field;
             break; // once for each repeat, against its first showing
         }
     }

@@ -8,10 +8,22 @@
 // and what spoils a round without stopping it (a picture or name twice in one
 // round). Pictures too pale for the board are warned about only.
 // It reads the file with the game's reader, finds pictures as the game does
-// and loads them with the game's picture loader.
+// and loads them with the game's picture loader. The Maker checks the lines a
+// teacher is editing the same way, before they are saved.
 class PairsCheck
 {
 public:
+    enum class Kind {
+        FewLines,      // the file has fewer than 15 lines
+        FewFields,     // the line is too short for a level
+        NoPicture,     // the picture field is empty
+        BadPicture,    // not found, or not usable
+        PalePicture,   // a warning
+        NoName,        // a warning: the child hears and reads nothing
+        WideName,      // wider than its label
+        RepeatPicture, // twice in a round: other is where it showed first
+        RepeatName,
+    };
     struct Problem
     {
         int line = 0;   // 0: the file as a whole
@@ -19,6 +31,9 @@ public:
         QString text;
         bool level1 = true; // the levels the problem spoils; neither: a warning
         bool level2 = true;
+        Kind kind = Kind::FewLines;
+        int otherLine = 0; // a repeat's first showing
+        int otherField = -1;
 
         // "regel 4, veld 3: ...", one line for a report.
         QString describe() const;
@@ -26,6 +41,9 @@ public:
 
     // False with a Dutch reason when the file can't be read at all.
     bool run(const QString &pairsFile, QString *error);
+    // Lines 1 to 15 as their fields stand, not yet saved; pictures are found
+    // as if the lines were in pairsFile.
+    void check(const QString &pairsFile, const QList<QStringList> &lines);
 
     const QList<Problem> &problems() const { return m_problems; }
     bool serves(int level) const;
@@ -33,9 +51,10 @@ public:
 private:
     void checkPicture(int line, int field, const QString &literal, int level);
     void checkName(int line, int field, const QString &name, int level);
+    void checkLines(const QList<QStringList> &lines);
     void checkRounds();
-    void add(int line, int field, const QString &text, int level);
-    void warn(int line, int field, const QString &text);
+    void add(Kind kind, int line, int field, const QString &text, int level);
+    void warn(Kind kind, int line, int field, const QString &text);
 
     // A picture or name as the rounds compare them.
     struct Seen

@@ -23,8 +23,10 @@ using spel::PlayOn;
 
 void frmPlonkies::Form_Load()
 {
-    // The big board, like the level, waits for a new exercise.
-    setLayoutFit(m_ui.chkGrootBord->isChecked() ? std::optional(QSizeF(BoardWidth, BoardHeight)) : std::nullopt);
+    // The big board, like the level, waits for a new exercise. A preview
+    // always fits its window.
+    const bool fit = m_ui.chkGrootBord->isChecked() || isPreview();
+    setLayoutFit(fit ? std::optional(QSizeF(BoardWidth, BoardHeight)) : std::nullopt);
     m_titel.TitelInstellen();
     m_ogen->OgenInstellen();
 
@@ -32,6 +34,8 @@ void frmPlonkies::Form_Load()
     // told at once and not only when an unlucky draw reaches its bad line.
     if (!readPairsFile())
         return;
+    // The theme's own pronunciation table lies beside its pairs.
+    Speech::instance().setPlayedPairsFile(m_parenSource);
     // A new round: what the last one read well is now the round before's.
     m_goodBefore = std::exchange(m_goodPictures, {});
 
@@ -197,6 +201,8 @@ void frmPlonkies::listThemes()
 
 Theme frmPlonkies::chosenTheme() const
 {
+    if (isPreview())
+        return Theme{QString(), QString(), m_previewPairs, QString()};
     // The first row is the default, which own pairs put down or taken away
     // since the list was made change.
     if (m_ui.cboThema->currentIndex() <= 0)

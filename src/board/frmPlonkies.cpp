@@ -3,6 +3,7 @@
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Timer.h"
 
 #include <QCloseEvent>
@@ -12,11 +13,14 @@
 
 using namespace toolkit;
 
-frmPlonkies::frmPlonkies(const toolkit::StoredSettings &settings)
-    : Form(Form::MainWindow)
+frmPlonkies::frmPlonkies(const toolkit::StoredSettings &settings, const QString &previewPairs)
+    : Form(previewPairs.isEmpty() ? Form::MainWindow : Form::Ordinary)
+    , m_previewPairs(previewPairs)
 {
     createLayout();
     applySettings(settings);
+    if (isPreview())
+        setUpPreview();
     setUpKeyboard();
     connectHandlers();
     Form_Load();
@@ -130,6 +134,12 @@ void frmPlonkies::imgSluiten_Click()
 
 void frmPlonkies::closeButtonPressed()
 {
+    // A preview just closes; the program goes on.
+    if (isPreview()) {
+        Speech::instance().stop();
+        closeAndDeleteLater();
+        return;
+    }
     imgSluiten_Click();
 }
 

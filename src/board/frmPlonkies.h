@@ -30,8 +30,10 @@ class frmPlonkies : public toolkit::Form
     Q_OBJECT
 public:
     // Lays out the window, takes the settings remembered from the last run,
-    // and sets up the first exercise at their level, before it is shown.
-    explicit frmPlonkies(const toolkit::StoredSettings &settings = {});
+    // and sets up the first exercise at their level, before it is shown. With
+    // previewPairs it plays that pairs file alone, in an ordinary window that
+    // leads nowhere else: the Maker's preview (board/Probeer.h).
+    explicit frmPlonkies(const toolkit::StoredSettings &settings = {}, const QString &previewPairs = QString());
     ~frmPlonkies() override;
 
     // The board's part of the client area, in twips, closed off by two lines.
@@ -97,6 +99,7 @@ public:
     toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
+    bool isPreview() const { return !m_previewPairs.isEmpty(); }
     // The settings as the controls and the music now have them.
     toolkit::StoredSettings settings() const;
     spel::Random &random() { return m_random; }
@@ -127,6 +130,8 @@ protected:
 
 private:
     void createLayout();
+    // No toolbar and no marquee: a preview has no music, settings or help.
+    void setUpPreview();
     void applySettings(const toolkit::StoredSettings &settings);
     void connectHandlers();
     // Loads a picture named by the pairs file; on failure reports it with its line.
@@ -152,6 +157,7 @@ private:
     void markTarget(int j);
     void markCard(int i);
 
+    QString m_previewPairs;
     frmPlonkiesUi m_ui;
     spel::Oefening m_oefening;
     Titel m_titel{*this};

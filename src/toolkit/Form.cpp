@@ -20,6 +20,8 @@ Qt::WindowFlags flagsFor(Form::Style style)
         return Qt::Tool | Qt::FramelessWindowHint;
     case Form::ToolWindow:
         return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    case Form::Ordinary:
+        return Qt::Window;
     }
     return Qt::Window;
 }
@@ -115,7 +117,8 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 void Form::comeBack()
 {
     m_comingBack = false;
-    if (!isVisible())
+    // A grown-up's window stays where its user put it.
+    if (!isVisible() || m_style == Ordinary)
         return;
     if (windowState() & Qt::WindowMinimized) {
         // Openbox minimises whatever a program asks, and a window that is

@@ -21,6 +21,7 @@ public:
         MainWindow, // a title bar without buttons, shown in the task bar
         Borderless, // no title bar, not in the task bar
         ToolWindow, // a fixed tool-window border with a caption and no buttons, not in the task bar
+        Ordinary,   // a window like any other: the user moves, resizes, minimises and closes it
     };
     explicit Form(Style style);
 

@@ -3,17 +3,27 @@
 #include "spel/TextLines.h"
 #include "toolkit/AudioLibrary.h"
 #include "toolkit/Directories.h"
+#include "toolkit/FileWrite.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
 #include "toolkit/SoundEffects.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace toolkit {
 
 namespace {
 constexpr char VoiceName[] = "nl";
+
+QString keyOf(const QString &line)
+{
+    const QString trimmed = line.trimmed();
+    if (trimmed.startsWith(QLatin1Char('#')))
+        return QString();
+    return trimmed.left(trimmed.indexOf(QLatin1Char('|'))).trimmed().toLower();
+}
 } // namespace
 
 Speech &Speech::instance()
@@ -79,12 +89,16 @@ void Speech::stop()
         m_stop();
 }
 
-QString Speech::mended(const QString &text)
+QString Speech::mended(const QString &text, const QString &themeTable)
 {
     // Tests give each fixture a program directory of its own.
-    const QString path = Directories::programPath(QStringLiteral("\\Data\\Uitspraak.txt"));
-    if (path != m_tablePath)
-        readTable(path);
+    readTable(&m_table, Directories::programPath(QStringLiteral("\\Data\\Uitspraak.txt")), false);
+    const QString themePath = themeTable.isEmpty() ? m_playedThemeTable : themeTable;
+    // The game's own pairs lie beside the program's table: read once.
+    if (themePath.isEmpty() || QFileInfo(themePath) == QFileInfo(m_table.path))
+        m_themeTable = Table();
+    else
+        readTable(&m_themeTable, themePath, true);
     // A word starts with a letter or digit: a lone mark, such as an emoji's
     // variation selector, is no word.
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
@@ -92,10 +106,91 @@ QString Speech::mended(const QString &text)
     qsizetype done = 0;
     for (const QRegularExpressionMatch &m : word.globalMatch(text)) {
         out += text.mid(done, m.capturedStart() - done);
-        out += m_table.value(m.captured().toLower(), m.captured());
+        const QString key = m.captured().toLower();
+        out += m_themeTable.words.value(key, m_table.words.value(key, m.captured()));
         done = m.capturedEnd();
     }
     return forEngine(out + text.mid(done));
+}
+
+void Speech::sayName(const QString &name, const QString &themeFolder)
+{
+    const QString engineText = mended(name, themeTablePath(themeFolder));
+    emit speakRequested(name, engineText);
+    if (open())
+        m_say(engineText.toUtf8().constData(), 0, nullptr);
+}
+
+void Speech::setPlayedPairsFile(const QString &pairsFile)
+{
+    m_playedThemeTable = pairsFile.isEmpty() ? QString()
+                                             : QFileInfo(pairsFile).absolutePath() + QStringLiteral("/Uitspraak.txt");
+}
+
+QString Speech::themeTablePath(const QString &themeFolder)
+{
+    return Directories::join(themeFolder, QStringLiteral("\\Data\\Uitspraak.txt"));
+}
+
+QString Speech::themeEntry(const QString &themeFolder, const QString &word)
+{
+    readTable(&m_themeTable, themeTablePath(themeFolder), true);
+    return m_themeTable.words.value(word.trimmed().toLower());
+}
+
+bool Speech::setThemeEntry(const QString &themeFolder, const QString &word, const QString &spoken, QString *error)
+{
+    const QString key = word.trimmed().toLower();
+    const QString value = spoken.trimmed();
+    // One word, as the table matches them: letters only.
+    static const QRegularExpression oneWord(QStringLiteral("^\\p{L}+$"));
+    if (!oneWord.match(key).hasMatch()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is geen los woord: alleen letters, zonder spaties").arg(word);
+        return false;
+    }
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
+        if (error)
+            *error = QStringLiteral("de uitspraak moet op één regel staan");
+        return false;
+    }
+    const QString path = themeTablePath(themeFolder);
+    QStringList lines;
+    if (QFileInfo::exists(path)) {
+        QByteArray bytes;
+        QString reason;
+        if (!readDataFile(path, limits::TextFile, &bytes, &reason)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(path, reason);
+            return false;
+        }
+        lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+    } else {
+        lines << QStringLiteral("# Uitspraak: woorden die de stem verkeerd zegt, en wat ze in de plaats krijgt.")
+              << QStringLiteral("# Een woord per regel: woord|uitspraak.");
+    }
+    const QString entry = key + QLatin1Char('|') + value;
+    bool replaced = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (keyOf(lines.at(i)) != key)
+            continue;
+        // The first entry is replaced, any later one for the word goes.
+        if (!replaced && !value.isEmpty()) {
+            lines[i] = entry;
+            replaced = true;
+        } else {
+            lines.removeAt(i--);
+        }
+    }
+    if (!replaced && !value.isEmpty())
+        lines << entry;
+    if (!writeFileAtomically(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(), error))
+        return false;
+    // Read again at the next word said, also when the clock did not move.
+    m_themeTable = Table();
+    return true;
 }
 
 QString Speech::forEngine(const QString &text)
@@ -151,10 +246,16 @@ QString Speech::sayableWords(const QString &text)
 
 // Lines "word|what the voice gets": a spelling it says right, or espeak-ng
 // phonemes in [[ ]]. Empty lines and lines starting with '#' are skipped.
-void Speech::readTable(const QString &path)
+void Speech::readTable(Table *table, const QString &path, bool mayBeMissing)
 {
-    m_tablePath = path;
-    m_table.clear();
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (path == table->path && modified == table->modified && size == table->size)
+        return;
+    *table = Table{path, modified, size, {}};
+    if (mayBeMissing && !info.exists())
+        return;
     QByteArray bytes;
     QString error;
     if (!readDataFile(path, limits::TextFile, &bytes, &error)) {
@@ -162,7 +263,7 @@ void Speech::readTable(const QString &path)
         return;
     }
     QStringList skipped;
-    m_table = spel::wordTable(bytes, &skipped);
+    table->words = spel::wordTable(bytes, &skipped);
     // A binary file would give a warning a line: one, with the count.
     if (!skipped.isEmpty())
         qCWarning(lcAudio).noquote() << QStringLiteral("Pronunciation table %1 skips %2 line(s), the first \"%3\"")

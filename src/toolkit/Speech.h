@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 
@@ -6,7 +7,8 @@ namespace toolkit {
 
 // The Dutch voice, offline: espeak-ng inside the audio module, played by the
 // mixer beside the effects and the music. Words the voice says wrongly are
-// mended by the table "\Data\Uitspraak.txt". No module, no device or no Dutch
+// mended by the table "\Data\Uitspraak.txt", and first by the same table in
+// the folder of the theme being played. No module, no device or no Dutch
 // voice: silence, told once in the audio log.
 class Speech : public QObject
 {
@@ -25,10 +27,27 @@ public:
     void sayAfterEffect(const QString &text, const QString &thenEffect = QString());
     // Cuts all speech, and whatever waited for it.
     void stop();
+    // A picture's name as the board says it, with the table of the theme in
+    // themeFolder before the program's: what a teacher hears in the Maker.
+    void sayName(const QString &name, const QString &themeFolder);
 
-    // The text as the engine gets it: the table's words replaced, and what
-    // the engine can't take left out (see forEngine).
-    QString mended(const QString &text);
+    // The pairs file now played: the table beside it ("Uitspraak.txt" in its
+    // Data folder) comes before the program's. Empty: the program's alone.
+    void setPlayedPairsFile(const QString &pairsFile);
+    // A theme folder's own table.
+    static QString themeTablePath(const QString &themeFolder);
+    // What the theme's table gives the voice for word, or empty.
+    QString themeEntry(const QString &themeFolder, const QString &word);
+    // Writes "word|spoken" to the theme's table, in place of the word's entry
+    // there; an empty spoken takes the entry out. The other lines stay as
+    // they were, and the file is replaced whole, never half written. On
+    // failure false with a Dutch reason.
+    bool setThemeEntry(const QString &themeFolder, const QString &word, const QString &spoken, QString *error);
+
+    // The text as the engine gets it: the tables' words replaced, and what
+    // the engine can't take left out (see forEngine). With themeTable, that
+    // table instead of the played theme's.
+    QString mended(const QString &text, const QString &themeTable = QString());
     // No control characters; within [[ ]] printable ASCII only, and a [[
     // that is never closed dropped.
     static QString forEngine(const QString &text);
@@ -43,12 +62,22 @@ signals:
     void speakRequested(const QString &text, const QString &engineText);
 
 private:
+    // A table as read last, read again when the file changed since.
+    struct Table
+    {
+        QString path;
+        QDateTime modified;
+        qint64 size = -1;
+        QHash<QString, QString> words;
+    };
     Speech() = default;
-    void readTable(const QString &path);
+    // A missing file is an empty table; a theme needs none.
+    static void readTable(Table *table, const QString &path, bool mayBeMissing);
 
     bool m_tried = false;
-    QString m_tablePath; // the table read last
-    QHash<QString, QString> m_table;
+    Table m_table;
+    Table m_themeTable;
+    QString m_playedThemeTable;
     void (*m_say)(const char *, int, const char *) = nullptr;
     void (*m_stop)() = nullptr;
     void (*m_close)() = nullptr;

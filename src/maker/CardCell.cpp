@@ -1,0 +1,119 @@
+#include "maker/CardCell.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace maker {
+
+namespace {
+QString localFile(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().isEmpty())
+        return {};
+    const QUrl url = mime->urls().first();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+} // namespace
+
+CardCell::CardCell(int line, int field, QWidget *parent)
+    : QFrame(parent)
+    , m_line(line)
+    , m_field(field)
+    , m_picture(new QLabel(this))
+    , m_name(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("cell%1_%2").arg(line).arg(field));
+    setAcceptDrops(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    m_picture->setFixedSize(PictureSide, PictureSide);
+    m_picture->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_picture, 0, Qt::AlignHCenter);
+    m_name->setAlignment(Qt::AlignCenter);
+    QFont small = m_name->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    m_name->setFont(small);
+    m_name->setTextMargins(0, 0, 0, 0);
+    m_name->setMaxLength(40);
+    m_name->installEventFilter(this);
+    m_name->setAcceptDrops(false); // a dropped file is the card's, not text for the name
+    layout->addWidget(m_name);
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString &text) { emit nameTyped(m_line, m_field, text); });
+    connect(m_name, &QLineEdit::editingFinished, this, &CardCell::nameFinished);
+    restyle();
+}
+
+void CardCell::show(const QPixmap &picture, const QString &name, bool editable)
+{
+    m_picture->setPixmap(picture);
+    if (picture.isNull())
+        m_picture->setText(editable ? QStringLiteral("+") : QString());
+    if (m_name->text() != name)
+        m_name->setText(name);
+    m_name->setReadOnly(!editable);
+    m_editable = editable;
+}
+
+void CardCell::setProblems(const QStringList &texts, bool warningsOnly)
+{
+    m_problems = texts;
+    m_warningsOnly = warningsOnly;
+    setToolTip(texts.join(QLatin1Char('\n')));
+    restyle();
+}
+
+void CardCell::setSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    restyle();
+}
+
+void CardCell::restyle()
+{
+    // Red for what spoils the game, orange for a warning, blue for the card the search fills.
+    QString border = QStringLiteral("1px solid #b8b8b8");
+    if (!m_problems.isEmpty())
+        border = m_warningsOnly ? QStringLiteral("2px solid #e08a00") : QStringLiteral("2px solid #d01010");
+    const QString background = m_selected ? QStringLiteral("#cfe3ff") : QStringLiteral("white");
+    setStyleSheet(
+        QStringLiteral("maker--CardCell { border: %1; border-radius: 4px; background: %2; }").arg(border, background));
+}
+
+void CardCell::mousePressEvent(QMouseEvent *event)
+{
+    emit chosen(m_line, m_field);
+    QFrame::mousePressEvent(event);
+}
+
+bool CardCell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_name && event->type() == QEvent::FocusIn)
+        emit chosen(m_line, m_field);
+    return QFrame::eventFilter(watched, event);
+}
+
+void CardCell::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (m_editable && !localFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CardCell::dropEvent(QDropEvent *event)
+{
+    const QString file = localFile(event->mimeData());
+    if (!m_editable || file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    emit fileDropped(m_line, m_field, file);
+}
+
+} // namespace maker

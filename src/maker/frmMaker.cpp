@@ -1,0 +1,626 @@
+#include "maker/frmMaker.h"
+#include "maker/CardCell.h"
+#include "maker/PictureImport.h"
+#include "maker/TeacherCheck.h"
+#include "maker/ThemeArchive.h"
+#include "toolkit/Themes.h"
+
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace maker {
+
+namespace {
+const QString ReadOnlyHint = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
+constexpr int ResultSide = 48;
+constexpr int ListSide = 32;
+
+QString cardWord(int field)
+{
+    return field % 2 == 0 ? QStringLiteral("kaart") : QStringLiteral("partner");
+}
+
+// A file's name as a card's name, when it reads as a word ("hond.jpg"), not as a camera's count.
+QString nameFromFile(const QString &file)
+{
+    const QString base = QFileInfo(file).completeBaseName().replace(QLatin1Char('_'), QLatin1Char(' ')).trimmed();
+    for (const QChar c : base) {
+        if (!c.isLetter() && c != QLatin1Char(' ') && c != QLatin1Char('-'))
+            return {};
+    }
+    return base.size() <= 20 ? base.toLower() : QString();
+}
+} // namespace
+
+frmMaker::frmMaker(QWidget *parent)
+    : QWidget(parent)
+    , m_themes(new QListWidget(this))
+    , m_name(new QLineEdit(this))
+    , m_themePicture(new QToolButton(this))
+    , m_readOnlyHint(new QLabel(ReadOnlyHint, this))
+    , m_undo(new QPushButton(QStringLiteral("Ongedaan maken"), this))
+    , m_redo(new QPushButton(QStringLiteral("Opnieuw"), this))
+    , m_save(new QPushButton(QStringLiteral("Opslaan"), this))
+    , m_problemList(new QListWidget(this))
+    , m_target(new QLabel(this))
+    , m_search(new QLineEdit(this))
+    , m_results(new QListWidget(this))
+    , m_ownFile(new QPushButton(QStringLiteral("Eigen foto of tekening…"), this))
+{
+    setObjectName(QStringLiteral("frmMaker"));
+    setWindowTitle(QStringLiteral("Plonkies Maker"));
+    QString error;
+    m_library.load(LibrarySearch::defaultFolder(), &error);
+
+    // Left: the themes and what can be done with them.
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("<b>Thema's</b>"), this));
+    m_themes->setIconSize(QSize(ListSide, ListSide));
+    m_themes->setFixedWidth(230);
+    left->addWidget(m_themes, 1);
+    auto *buttons = new QGridLayout;
+    const struct
+    {
+        const char *text;
+        void (frmMaker::*slot)();
+    } actions[] = {{"Nieuw", &frmMaker::newTheme},
+                   {"Kopie", &frmMaker::duplicateTheme},
+                   {"Naam wijzigen", &frmMaker::renameTheme},
+                   {"Verwijderen", &frmMaker::deleteTheme},
+                   {"Exporteren", &frmMaker::exportTheme},
+                   {"Importeren", &frmMaker::importTheme}};
+    int index = 0;
+    for (const auto &action : actions) {
+        auto *button = new QPushButton(QString::fromUtf8(action.text), this);
+        button->setObjectName(QString::fromUtf8(action.text));
+        connect(button, &QPushButton::clicked, this, action.slot);
+        buttons->addWidget(button, index / 2, index % 2);
+        ++index;
+    }
+    left->addLayout(buttons);
+
+    // Right, top: the theme's name and picture, and saving.
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Naam van het thema:"), this));
+    m_name->setMaxLength(40);
+    top->addWidget(m_name, 1);
+    m_themePicture->setText(QStringLiteral("Beeldje van het thema"));
+    m_themePicture->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_themePicture->setIconSize(QSize(ListSide, ListSide));
+    top->addWidget(m_themePicture);
+    top->addWidget(m_undo);
+    top->addWidget(m_redo);
+    top->addWidget(m_save);
+    m_readOnlyHint->setStyleSheet(QStringLiteral("color: #a04000; font-weight: bold;"));
+
+    // The fifteen pairs in their three rounds.
+    auto *rounds = new QHBoxLayout;
+    for (int round = 1; round <= 3; ++round) {
+        auto *box = new QGroupBox(QStringLiteral("Ronde %1").arg(round), this);
+        box->setToolTip(QStringLiteral("Regels %1, %2, %3, %4 en %5 komen samen op het bord.")
+                            .arg(round)
+                            .arg(round + 3)
+                            .arg(round + 6)
+                            .arg(round + 9)
+                            .arg(round + 12));
+        auto *grid = new QGridLayout(box);
+        grid->setSpacing(3);
+        grid->setContentsMargins(4, 4, 4, 4);
+        grid->addWidget(new QLabel(QStringLiteral("Niveau 1"), box), 0, 1, 1, 2, Qt::AlignCenter);
+        grid->addWidget(new QLabel(QStringLiteral("Niveau 2"), box), 0, 3, 1, 2, Qt::AlignCenter);
+        for (int row = 0; row < 5; ++row) {
+            const int line = round + 3 * row;
+            grid->addWidget(new QLabel(QString::number(line), box), row + 1, 0);
+            for (int field = 0; field < 4; ++field) {
+                auto *cell = new CardCell(line, field, box);
+                connect(cell, &CardCell::chosen, this, &frmMaker::choose);
+                connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
+                    m_document.typeName(l, f + ThemeDocument::NameOffset, name);
+                });
+                connect(cell, &CardCell::nameFinished, &m_document, &ThemeDocument::finishTyping);
+                connect(cell, &CardCell::fileDropped, this, &frmMaker::takeFile);
+                // A gap between the levels.
+                grid->addWidget(cell, row + 1, field + 1, Qt::AlignTop);
+                m_cells << cell;
+            }
+        }
+        grid->setColumnMinimumWidth(3, 0);
+        rounds->addWidget(box);
+    }
+
+    // Right, bottom: the problems, and the picture search.
+    auto *problems = new QVBoxLayout;
+    problems->addWidget(new QLabel(QStringLiteral("<b>Nog te doen</b>"), this));
+    m_problemList->setWordWrap(true);
+    problems->addWidget(m_problemList);
+    auto *picker = new QVBoxLayout;
+    picker->addWidget(m_target);
+    m_search->setPlaceholderText(QStringLiteral("Zoek een beeldje: typ een woord, zoals koe of fiets"));
+    m_search->setClearButtonEnabled(true);
+    picker->addWidget(m_search);
+    m_results->setViewMode(QListView::IconMode);
+    m_results->setIconSize(QSize(ResultSide, ResultSide));
+    m_results->setGridSize(QSize(ResultSide + 36, ResultSide + 22));
+    m_results->setResizeMode(QListView::Adjust);
+    m_results->setMovement(QListView::Static);
+    m_results->setWordWrap(true);
+    picker->addWidget(m_results, 1);
+    picker->addWidget(m_ownFile);
+    auto *bottom = new QHBoxLayout;
+    bottom->addLayout(problems, 2);
+    bottom->addLayout(picker, 3);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(top);
+    right->addWidget(m_readOnlyHint);
+    right->addLayout(rounds);
+    right->addLayout(bottom, 1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+
+    connect(m_themes, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (m_switching || row < 0 || row >= m_entries.size())
+            return;
+        if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
+            fillThemeList(m_document.folder());
+    });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
+    connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
+    connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
+    connect(m_undo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::undo);
+    connect(m_redo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::redo);
+    connect(m_save, &QPushButton::clicked, this, &frmMaker::save);
+    connect(m_search, &QLineEdit::textChanged, this, &frmMaker::search);
+    connect(m_results, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { chooseLibraryPicture(m_results->row(item)); });
+    connect(m_ownFile, &QPushButton::clicked, this, &frmMaker::chooseOwnFile);
+    connect(m_problemList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        choose(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
+    });
+    connect(&m_document, &ThemeDocument::changed, this, &frmMaker::showDocument);
+
+    const struct
+    {
+        QKeySequence keys;
+        std::function<void()> run;
+    } shortcuts[] = {
+        {QKeySequence::Undo, [this] { m_document.undoStack()->undo(); }},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_document.undoStack()->redo(); }},
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_document.undoStack()->redo(); }},
+        {QKeySequence::Save, [this] { save(); }},
+        {QKeySequence::New, [this] { newTheme(); }},
+    };
+    for (const auto &shortcut : shortcuts)
+        connect(new QShortcut(shortcut.keys, this), &QShortcut::activated, this, shortcut.run);
+
+    fillThemeList(QString());
+    // The teacher's own first, else the game's first theme, read-only.
+    for (const ThemeEntry &entry : std::as_const(m_entries)) {
+        if (entry.own) {
+            openTheme(entry.folder);
+            break;
+        }
+    }
+    if (m_document.folder().isEmpty() && !m_entries.isEmpty())
+        openTheme(m_entries.first().folder);
+    search(QString());
+    choose(1, 0);
+}
+
+CardCell *frmMaker::cell(int line, int field) const
+{
+    for (CardCell *cell : m_cells) {
+        if (cell->line() == line && cell->field() == field)
+            return cell;
+    }
+    return nullptr;
+}
+
+void frmMaker::fillThemeList(const QString &select)
+{
+    m_switching = true;
+    m_entries = themeFolders::list();
+    // A new theme is listed by the game once saved; till then the Maker lists it itself.
+    if (m_document.isNew() && !m_document.folder().isEmpty())
+        m_entries.prepend({QString(), m_document.name() + QStringLiteral(" (nog niet bewaard)"), m_document.folder(),
+                           QString(), true});
+    m_themes->clear();
+    for (const ThemeEntry &entry : std::as_const(m_entries)) {
+        auto *item = new QListWidgetItem(entry.own ? entry.name : entry.name + QStringLiteral(" (spel)"), m_themes);
+        if (!entry.picture.isEmpty())
+            item->setIcon(QIcon(thumbnail(entry.picture, QSize(ListSide, ListSide))));
+        if (entry.folder == select)
+            m_themes->setCurrentItem(item);
+    }
+    m_switching = false;
+}
+
+QString frmMaker::selectedFolder() const
+{
+    return selectedEntry().folder;
+}
+
+ThemeEntry frmMaker::selectedEntry() const
+{
+    return m_entries.value(m_themes->currentRow());
+}
+
+bool frmMaker::settleChanges()
+{
+    if (!m_document.isModified() || m_document.isReadOnly())
+        return true;
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Plonkies Maker"),
+        QStringLiteral("Het thema \"%1\" is veranderd. Wilt u de veranderingen opslaan?").arg(m_document.name()),
+        QMessageBox::NoButton, this);
+    QPushButton *saveButton = box.addButton(QStringLiteral("Opslaan"), QMessageBox::AcceptRole);
+    QPushButton *dropButton = box.addButton(QStringLiteral("Niet opslaan"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+    box.setDefaultButton(saveButton);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == saveButton)
+        return save();
+    if (box.clickedButton() == dropButton) {
+        discardNew();
+        return true;
+    }
+    return false;
+}
+
+// A new theme never saved leaves no folder behind.
+void frmMaker::discardNew()
+{
+    if (m_document.isNew() && themeFolders::isOwn(m_document.folder()))
+        themeFolders::remove(m_document.folder(), nullptr);
+}
+
+bool frmMaker::openTheme(const QString &folder)
+{
+    if (folder == m_document.folder())
+        return true;
+    if (!settleChanges())
+        return false;
+    if (!m_document.isModified())
+        discardNew();
+    QString error;
+    ThemeEntry entry;
+    for (const ThemeEntry &e : std::as_const(m_entries)) {
+        if (e.folder == folder)
+            entry = e;
+    }
+    const bool own = themeFolders::isOwn(folder);
+    if (!m_document.open(folder, !own, &error, entry.name)) {
+        tell(error);
+        return false;
+    }
+    fillThemeList(folder);
+    return true;
+}
+
+bool frmMaker::save()
+{
+    if (m_document.isReadOnly()) {
+        tell(ReadOnlyHint);
+        return false;
+    }
+    // A name still being typed belongs in the save.
+    m_document.finishTyping();
+    QString error;
+    if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
+        tell(error);
+        return false;
+    }
+    fillThemeList(m_document.folder());
+    return true;
+}
+
+void frmMaker::newTheme()
+{
+    if (!settleChanges())
+        return;
+    if (!m_document.isModified())
+        discardNew();
+    QString error;
+    const QString name = QStringLiteral("Nieuw thema");
+    const QString folder = themeFolders::makeFolder(name, &error);
+    if (folder.isEmpty()) {
+        tell(error);
+        return;
+    }
+    m_document.makeNew(folder, name);
+    fillThemeList(folder);
+    m_name->setFocus();
+    m_name->selectAll();
+}
+
+void frmMaker::duplicateTheme()
+{
+    const ThemeEntry entry = selectedEntry();
+    if (entry.folder.isEmpty() || m_document.isNew())
+        return;
+    if (!settleChanges())
+        return;
+    QString error;
+    const QString folder = themeFolders::duplicate(entry.folder, QStringLiteral("%1 (kopie)").arg(entry.name), &error);
+    if (folder.isEmpty()) {
+        tell(error);
+        return;
+    }
+    m_entries = themeFolders::list();
+    openTheme(folder);
+}
+
+void frmMaker::renameTheme()
+{
+    const ThemeEntry entry = selectedEntry();
+    if (!entry.own) {
+        tell(ReadOnlyHint);
+        return;
+    }
+    if (m_document.isNew()) {
+        m_name->setFocus();
+        m_name->selectAll();
+        return;
+    }
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Naam wijzigen"),
+                                               QStringLiteral("Nieuwe naam van het thema:"), QLineEdit::Normal,
+                                               entry.name, &ok);
+    if (!ok)
+        return;
+    QString error;
+    if (!themeFolders::rename(entry.folder, name, &error)) {
+        tell(error);
+        return;
+    }
+    if (entry.folder == m_document.folder())
+        m_document.takeSavedName(name);
+    fillThemeList(m_document.folder());
+}
+
+void frmMaker::deleteTheme()
+{
+    const ThemeEntry entry = selectedEntry();
+    if (!entry.own) {
+        tell(QStringLiteral("Alleen een eigen thema kan worden verwijderd."));
+        return;
+    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Plonkies Maker"),
+                    QStringLiteral("Het thema \"%1\" verwijderen, met al zijn beeldjes? Dat kan niet ongedaan "
+                                   "worden gemaakt.")
+                        .arg(entry.name),
+                    QMessageBox::NoButton, this);
+    QPushButton *yes = box.addButton(QStringLiteral("Verwijderen"), QMessageBox::DestructiveRole);
+    QPushButton *no = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+    box.setDefaultButton(no);
+    box.exec();
+    if (box.clickedButton() != yes)
+        return;
+    QString error;
+    if (!themeFolders::remove(entry.folder, &error)) {
+        tell(error);
+        return;
+    }
+    if (entry.folder == m_document.folder()) {
+        m_document.makeNew(QString(), QString());
+        m_entries = themeFolders::list();
+        if (!m_entries.isEmpty())
+            openTheme(m_entries.first().folder);
+    }
+    fillThemeList(m_document.folder());
+}
+
+void frmMaker::exportTheme()
+{
+    const ThemeEntry entry = selectedEntry();
+    if (entry.folder.isEmpty())
+        return;
+    if (entry.folder == m_document.folder() && (m_document.isModified() || m_document.isNew())) {
+        if (!settleChanges() || m_document.isNew())
+            return;
+    }
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Thema exporteren"),
+                                                      home + QLatin1Char('/') + entry.name + QStringLiteral(".zip"),
+                                                      QStringLiteral("Plonkies-thema (*.zip)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!maker::exportTheme(entry.folder, file, &error))
+        tell(error);
+}
+
+void frmMaker::importTheme()
+{
+    if (!settleChanges())
+        return;
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Thema importeren"), home,
+                                                      QStringLiteral("Plonkies-thema (*.zip)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    const QString folder = maker::importTheme(file, toolkit::Themes::userFolder(), &error);
+    if (folder.isEmpty()) {
+        tell(error);
+        return;
+    }
+    m_entries = themeFolders::list();
+    openTheme(folder);
+}
+
+void frmMaker::showDocument()
+{
+    const bool editable = !m_document.isReadOnly();
+    if (m_name->text() != m_document.name())
+        m_name->setText(m_document.name());
+    m_name->setReadOnly(!editable);
+    m_readOnlyHint->setVisible(!editable);
+    m_themePicture->setIcon(
+        m_document.picture().isEmpty()
+            ? QIcon()
+            : QIcon(thumbnail(m_document.picturePath(m_document.picture()), QSize(ListSide, ListSide))));
+    m_themePicture->setEnabled(editable);
+    m_search->setEnabled(editable);
+    m_results->setEnabled(editable);
+    m_ownFile->setEnabled(editable);
+    m_undo->setEnabled(m_document.undoStack()->canUndo());
+    m_redo->setEnabled(m_document.undoStack()->canRedo());
+    m_save->setEnabled(editable && (m_document.isModified() || m_document.isNew()));
+    const QSize side(CardCell::PictureSide, CardCell::PictureSide);
+    for (CardCell *cell : std::as_const(m_cells)) {
+        const QString literal = m_document.field(cell->line(), cell->field());
+        const QPixmap picture = literal.isEmpty() ? QPixmap() : thumbnail(m_document.picturePath(literal), side);
+        cell->show(picture, m_document.field(cell->line(), cell->field() + ThemeDocument::NameOffset), editable);
+    }
+    if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
+        && m_themes->count() > 0)
+        m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
+    setWindowTitle(QStringLiteral("%1%2 - Plonkies Maker")
+                       .arg(m_document.name(), m_document.isModified() ? QStringLiteral(" *") : QString()));
+    showProblems();
+}
+
+void frmMaker::showProblems()
+{
+    const QList<CellProblem> problems = checkTheme(m_document, &m_checker);
+    m_problemList->clear();
+    for (CardCell *cell : std::as_const(m_cells)) {
+        QStringList texts;
+        bool warningsOnly = true;
+        for (const CellProblem &problem : problems) {
+            if (problem.line == cell->line() && (problem.field == cell->field() || problem.field < 0)) {
+                texts << problem.text;
+                warningsOnly = warningsOnly && problem.warning;
+            }
+        }
+        cell->setProblems(texts, warningsOnly);
+    }
+    for (const CellProblem &problem : problems) {
+        const QString place = problem.line == 0   ? QStringLiteral("Thema")
+                              : problem.field < 0 ? QStringLiteral("Regel %1").arg(problem.line)
+                                                  : QStringLiteral("Regel %1, niveau %2")
+                                                        .arg(problem.line)
+                                                        .arg(problem.field >= 2 ? 2 : 1);
+        auto *item = new QListWidgetItem(QStringLiteral("%1: %2").arg(place, problem.text), m_problemList);
+        item->setForeground(problem.warning ? QColor(0xa0, 0x60, 0x00) : QColor(0xc0, 0x10, 0x10));
+        item->setData(Qt::UserRole, problem.line);
+        item->setData(Qt::UserRole + 1, qMax(problem.field, 0));
+    }
+    if (m_document.isReadOnly())
+        new QListWidgetItem(ReadOnlyHint, m_problemList);
+    else if (problems.isEmpty())
+        new QListWidgetItem(QStringLiteral("Alles in orde: dit thema is klaar om te spelen."), m_problemList);
+}
+
+void frmMaker::choose(int line, int field)
+{
+    m_line = line;
+    m_field = field;
+    for (CardCell *cell : std::as_const(m_cells))
+        cell->setSelected(cell->line() == line && cell->field() == field);
+    if (line == 0) {
+        m_target->setText(QStringLiteral("Kies het beeldje van het thema:"));
+    } else {
+        m_target->setText(QStringLiteral("Kies een beeldje voor regel %1, niveau %2, %3:")
+                              .arg(line)
+                              .arg(field >= 2 ? 2 : 1)
+                              .arg(cardWord(field)));
+    }
+}
+
+void frmMaker::search(const QString &text)
+{
+    m_results->clear();
+    const QSize side(ResultSide, ResultSide);
+    for (const spel::LibraryPicture &picture : m_library.find(text, 60)) {
+        auto *item = new QListWidgetItem(QIcon(thumbnail(m_library.pathOf(picture), side)), picture.name, m_results);
+        item->setToolTip(picture.fullName);
+        item->setData(Qt::UserRole, m_library.pathOf(picture));
+    }
+}
+
+void frmMaker::chooseLibraryPicture(int row)
+{
+    const QListWidgetItem *item = m_results->item(row);
+    if (!item || m_document.isReadOnly())
+        return;
+    QString error;
+    const QString literal = importLibraryPicture(item->data(Qt::UserRole).toString(), m_document.folder(), &error);
+    if (literal.isEmpty()) {
+        tell(error);
+        return;
+    }
+    if (m_line == 0)
+        m_document.setThemePicture(literal);
+    else
+        m_document.setPictureAndName(m_line, m_field, literal, item->text());
+}
+
+void frmMaker::takeFile(int line, int field, const QString &file)
+{
+    if (m_document.isReadOnly())
+        return;
+    choose(line, field);
+    QString error;
+    const QString name = nameFromFile(file);
+    const QString literal = importPicture(file, m_document.folder(), name.isEmpty() ? QStringLiteral("foto") : name,
+                                          &error);
+    if (literal.isEmpty()) {
+        tell(error);
+        return;
+    }
+    if (line == 0) {
+        m_document.setThemePicture(literal);
+        return;
+    }
+    // "jas.jpg" names the card "jas"; a camera's "IMG_2041.jpg" leaves its name as it was.
+    const QString current = m_document.field(line, field + ThemeDocument::NameOffset);
+    m_document.setPictureAndName(line, field, literal, name.isEmpty() ? current : name);
+}
+
+void frmMaker::chooseOwnFile()
+{
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Eigen foto of tekening"), home,
+                                                      QStringLiteral("Beeldjes (*.png *.jpg *.jpeg *.gif *.svg)"));
+    if (!file.isEmpty())
+        takeFile(m_line, m_field, file);
+}
+
+void frmMaker::tell(const QString &text)
+{
+    QMessageBox::warning(this, QStringLiteral("Plonkies Maker"), text);
+}
+
+void frmMaker::closeEvent(QCloseEvent *event)
+{
+    if (!settleChanges()) {
+        event->ignore();
+        return;
+    }
+    if (!m_document.isModified())
+        discardNew();
+    event->accept();
+}
+
+} // namespace maker

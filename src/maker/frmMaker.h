@@ -1,0 +1,90 @@
+#pragma once
+#include "board/PairsCheck.h"
+#include "maker/LibrarySearch.h"
+#include "maker/ThemeDocument.h"
+#include "maker/ThemeFolders.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QToolButton;
+
+namespace maker {
+
+class CardCell;
+
+// Plonkies Maker's window: the themes on the left; on the right the open
+// theme's name and picture, its fifteen pairs in the three rounds they are
+// dealt in, the problems found, and the picture search that fills a card.
+class frmMaker : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmMaker(QWidget *parent = nullptr);
+
+    ThemeDocument *document() { return &m_document; }
+    CardCell *cell(int line, int field) const;
+    QListWidget *themeList() const { return m_themes; }
+    QListWidget *problemList() const { return m_problemList; }
+    QListWidget *results() const { return m_results; }
+    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *nameField() const { return m_name; }
+
+    // Opens a theme of the list; asks first when there are unsaved changes.
+    bool openTheme(const QString &folder);
+    bool save();
+    void newTheme();
+    void duplicateTheme();
+    void renameTheme();
+    void deleteTheme();
+    void exportTheme();
+    void importTheme();
+    // Choosing a library picture, as a click on a result does.
+    void chooseLibraryPicture(int row);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // False when the teacher cancels: keep working on this theme.
+    bool settleChanges();
+    void discardNew();
+    void fillThemeList(const QString &select);
+    void showDocument();
+    void showProblems();
+    void choose(int line, int field);
+    void search(const QString &text);
+    void takeFile(int line, int field, const QString &file);
+    void chooseOwnFile();
+    void tell(const QString &text);
+    QString selectedFolder() const;
+    ThemeEntry selectedEntry() const;
+
+    ThemeDocument m_document;
+    LibrarySearch m_library;
+    PairsCheck m_checker;
+    QList<ThemeEntry> m_entries;
+    QListWidget *m_themes;
+    QLineEdit *m_name;
+    QToolButton *m_themePicture;
+    QLabel *m_readOnlyHint;
+    QPushButton *m_undo;
+    QPushButton *m_redo;
+    QPushButton *m_save;
+    QList<CardCell *> m_cells;
+    QListWidget *m_problemList;
+    QLabel *m_target;
+    QLineEdit *m_search;
+    QListWidget *m_results;
+    QPushButton *m_ownFile;
+    int m_line = 1; // the card the search fills; line 0: the theme's picture
+    int m_field = 0;
+    bool m_switching = false;
+};
+
+} // namespace maker

@@ -1,0 +1,42 @@
+// plonkies-maker: the teachers' theme editor.
+#include "BuildConfig.h"
+#include "maker/frmMaker.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char Usage[] = "gebruik: plonkies-maker\n"
+                     "         plonkies-maker -h | --help | --version\n";
+const char Help[] = "Plonkies Maker: thema's met paren van beeldjes maken voor Plonkies, zonder\n"
+                    "teksteditor. Zonder opties opent het venster.\n"
+                    "\n"
+                    "  -h, --help  deze uitleg\n"
+                    "  --version   de versie\n";
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Answered without a screen, as a terminal asks.
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h"))) {
+        std::printf("%s\n%s", Usage, Help);
+        return 0;
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--version")) {
+        std::printf("plonkies-maker %s\n", PLONKIES_VERSION);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
+    maker::frmMaker window;
+    // A school laptop's 1366 x 768 is the smallest screen it is made for.
+    const QRect room = window.screen()->availableGeometry();
+    window.resize(qMin(1366, room.width()), qMin(768, room.height()));
+    if (room.width() <= 1366 || room.height() <= 768)
+        window.showMaximized();
+    else
+        window.show();
+    return app.exec();
+}

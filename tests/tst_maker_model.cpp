@@ -1,0 +1,404 @@
+// The Maker's model without a window: edits and undo, the checks as a teacher
+// reads them, saving in the game's format, and the theme folders.
+#include "board/PairsCheck.h"
+#include "board/PairsReader.h"
+#include "maker/PictureImport.h"
+#include "maker/TeacherCheck.h"
+#include "maker/ThemeDocument.h"
+#include "maker/ThemeFolders.h"
+#include "toolkit/Colours.h"
+#include "toolkit/Directories.h"
+#include "toolkit/Themes.h"
+
+#include <QtTest>
+
+#include <QDirIterator>
+#include <QImage>
+#include <QTemporaryDir>
+
+using maker::CellProblem;
+using maker::ThemeDocument;
+namespace folders = maker::themeFolders;
+
+namespace {
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QString shippedTheme(const QString &name)
+{
+    return toolkit::Directories::programDirectory() + QStringLiteral("/Themas/") + name;
+}
+
+// Every file under a folder with its bytes: what must stay as it is.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, bytesOf(path));
+    }
+    return files;
+}
+
+// A teacher's copy of a shipped theme, as a fixture to break.
+QString copyOf(const QString &shipped, const QString &into)
+{
+    for (const QString &path : snapshot(shippedTheme(shipped)).keys())
+        write(into + path.mid(shippedTheme(shipped).size()), bytesOf(path));
+    return into;
+}
+
+enum Edit { SetField, PictureAndName, Name, ThemePicture, Typed };
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestMakerModel : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir m_data; // the user's data folder: the themes folder in it
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        QCOMPARE(toolkit::Themes::userFolder(), m_data.path() + QStringLiteral("/plonkies/themas"));
+    }
+
+    // Each edit, undone and redone: what the teacher sees in the fields, and
+    // how many steps Ctrl+Z takes.
+    void edits_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("after"); // "line/field=value"
+        QTest::newRow("a name") << SetField << 4 << 5 << "webje"
+                                << "" << QStringList{"4/5=webje"};
+        QTest::newRow("a library choice: picture and name in one step")
+            << PictureAndName << 2 << 3 << "\\Beeld\\ei.svg"
+            << "eitje" << QStringList{"2/3=\\Beeld\\ei.svg", "2/7=eitje"};
+        QTest::newRow("no separator in a name") << SetField << 1 << 4 << " k|a\tt "
+                                                << "" << QStringList{"1/4=kat"};
+        QTest::newRow("a name typed key by key: one step, trimmed") << Typed << 6 << 7 << " ijs beer "
+                                                                    << "" << QStringList{"6/7=ijs beer"};
+        QTest::newRow("the theme's name typed") << Typed << 0 << 0 << "Zoo"
+                                                << "" << QStringList{"0/0=Zoo"};
+        QTest::newRow("the theme's name") << Name << 0 << 0 << "Op de boerderij"
+                                          << "" << QStringList{"0/0=Op de boerderij"};
+        QTest::newRow("the theme's picture") << ThemePicture << 0 << 1 << "\\Beeld\\kip.svg"
+                                             << "" << QStringList{"0/1=\\Beeld\\kip.svg"};
+    }
+    void edits()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(int, line);
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(QString, name);
+        QFETCH(QStringList, after);
+        QTemporaryDir dir;
+        ThemeDocument document;
+        QString error;
+        QVERIFY2(document.open(copyOf(QStringLiteral("boerderij"), dir.path()), false, &error), qPrintable(error));
+        const auto state = [&document](const QString &place) {
+            const int l = place.section('/', 0, 0).toInt();
+            const int f = place.section('/', 1).toInt();
+            return l > 0 ? document.field(l, f) : f == 0 ? document.name() : document.picture();
+        };
+        QStringList before;
+        for (const QString &expected : after)
+            before << expected.section('=', 0, 0) + '=' + state(expected.section('=', 0, 0));
+        QVERIFY(!document.isModified());
+        switch (edit) {
+        case SetField:
+            document.setField(line, field, value);
+            break;
+        case PictureAndName:
+            document.setPictureAndName(line, field, value, name);
+            break;
+        case Name:
+            document.setName(value);
+            break;
+        case ThemePicture:
+            document.setThemePicture(value);
+            break;
+        case Typed:
+            for (int keys = 1; keys <= value.size(); ++keys)
+                document.typeName(line, field, value.left(keys));
+            document.finishTyping();
+            break;
+        }
+        const auto now = [&](const QStringList &places) {
+            QStringList shown;
+            for (const QString &place : places)
+                shown << place.section('=', 0, 0) + '=' + state(place.section('=', 0, 0));
+            return shown;
+        };
+        QCOMPARE(now(after), after);
+        QVERIFY(document.isModified());
+        QCOMPARE(document.undoStack()->count(), 1);
+        document.undoStack()->undo();
+        QCOMPARE(now(after), before);
+        QVERIFY(!document.isModified());
+        document.undoStack()->redo();
+        QCOMPARE(now(after), after);
+    }
+
+    // A shipped theme opens read-only: no edit takes, nothing is saved, and
+    // the program directory stays as it was.
+    void shippedIsReadOnly()
+    {
+        const QMap<QString, QByteArray> program = snapshot(toolkit::Directories::programDirectory() + "/Themas");
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(shippedTheme(QStringLiteral("verkeer")), true, &error));
+        document.setField(1, 4, QStringLiteral("fiets"));
+        document.setName(QStringLiteral("Anders"));
+        QCOMPARE(document.undoStack()->count(), 0);
+        QVERIFY(!document.save(&error));
+        QCOMPARE(error, QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen."));
+        QVERIFY(!folders::isOwn(document.folder()));
+        QVERIFY(!folders::remove(document.folder(), &error));
+        QVERIFY(!folders::rename(document.folder(), QStringLiteral("Anders"), &error));
+        QCOMPARE(snapshot(toolkit::Directories::programDirectory() + "/Themas"), program);
+    }
+
+    // Saved and read back, byte for byte: every shipped theme's copy, the
+    // game's own set, and a teacher's Windows file with accents.
+    void saveReadBack_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QByteArray>("pairs"); // empty: the source's own
+        for (const QString &theme : QDir(shippedTheme(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QTest::newRow(qPrintable(theme)) << shippedTheme(theme) << QByteArray();
+        QByteArray windows;
+        for (int line = 1; line <= 15; ++line)
+            windows += QStringLiteral("\\Beeld\\koe.svg|\\Beeld\\melk.svg|||één %1|crème|ë|ç\r\n").arg(line).toUtf8();
+        QTest::newRow("CRLF and accents") << QString() << windows;
+    }
+    void saveReadBack()
+    {
+        QFETCH(QString, source);
+        QFETCH(QByteArray, pairs);
+        QTemporaryDir dir;
+        if (source.isEmpty()) {
+            write(dir.path() + "/Data/plonkies.txt", pairs);
+            write(dir.path() + "/thema.txt", "naam|Eigen\r\nbeeld|\\Beeld\\koe.svg\r\n");
+        } else {
+            copyOf(QFileInfo(source).fileName(), dir.path());
+        }
+        const QByteArray pairsBefore = bytesOf(dir.path() + "/Data/plonkies.txt");
+        const QByteArray infoBefore = bytesOf(dir.path() + "/thema.txt");
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(dir.path(), false, &error));
+        QVERIFY2(document.save(&error), qPrintable(error));
+        QCOMPARE(bytesOf(dir.path() + "/Data/plonkies.txt"), pairsBefore);
+        QCOMPARE(bytesOf(dir.path() + "/thema.txt"), infoBefore);
+
+        // An edit saved is read by the game as written.
+        document.setField(3, 6, QStringLiteral("bijenkorf"));
+        QVERIFY(document.save(&error));
+        QVERIFY(!document.isModified());
+        spel::PairsFile file;
+        QVERIFY2(loadPairs(document.pairsFile(), &file, &error), qPrintable(error));
+        QCOMPARE(file.lineCount(), 15);
+        QCOMPARE(file.fields(3).value(6), QStringLiteral("bijenkorf"));
+        QCOMPARE(file.fields(3).size(), 8);
+        QCOMPARE(file.fields(2), document.lines().at(1));
+    }
+
+    // Each break shows on the card it concerns, once, in a teacher's words;
+    // the untouched theme shows nothing.
+    void checks_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("value"); // "=1/0": line 1's field 0
+        QTest::addColumn<int>("atLine");
+        QTest::addColumn<int>("atField");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("warning");
+        QTest::newRow("untouched") << 0 << 0 << "" << 0 << 0 << "" << false;
+        QTest::newRow("no picture") << 4 << 1 << "" << 4 << 1 << "Hier ontbreekt nog een beeldje." << false;
+        QTest::newRow("a picture not there")
+            << 4 << 1 << "\\Beeld\\weg.png" << 4 << 1 << "Dit beeldje is niet te vinden. Kies het opnieuw." << false;
+        QTest::newRow("a picture the game can't show")
+            << 5 << 0 << "\\Beeld\\kapot.png" << 5 << 0 << "Dit beeldje kan het spel niet tonen. Kies een ander."
+            << false;
+        QTest::newRow("no name") << 5 << 4 << "" << 5 << 0 << "Dit beeldje heeft nog geen naam." << false;
+        QTest::newRow("a name too wide") << 6 << 5 << "olifantenslurfparade" << 6 << 1
+                                         << "Deze naam is te lang voor het kaartje." << false;
+        QTest::newRow("a picture twice in a round")
+            << 4 << 0 << "=1/0" << 4 << 0
+            << "Dit beeldje staat ook op regel 1. Die regels komen samen op het bord; kies een ander beeldje." << false;
+        QTest::newRow("a name twice in a round")
+            << 8 << 7 << "=2/7" << 8 << 3
+            << "Deze naam staat ook op regel 2. Die regels komen samen op het bord; kies een andere naam." << false;
+        QTest::newRow("a line without a level-2 pair")
+            << 9 << -2 << "" << 9 << 2 << "Deze regel heeft nog geen paar voor niveau 2 (moeilijker)." << false;
+        QTest::newRow("a line not begun")
+            << 11 << -3 << "" << 11 << -1 << "Deze regel is nog leeg: kies vier beeldjes." << false;
+        QTest::newRow("a picture too pale")
+            << 10 << 2 << "\\Beeld\\grijs.png" << 10 << 2
+            << "Dit beeldje is erg bleek: op het grijze bord zien de kinderen het slecht." << true;
+    }
+    void checks()
+    {
+        QFETCH(int, line);
+        QFETCH(int, field);
+        QFETCH(QString, value);
+        QFETCH(int, atLine);
+        QFETCH(int, atField);
+        QFETCH(QString, text);
+        QFETCH(bool, warning);
+        QTemporaryDir dir;
+        copyOf(QStringLiteral("boerderij"), dir.path());
+        write(dir.path() + "/Beeld/kapot.png", "no picture at all");
+        QImage grey(64, 64, QImage::Format_RGB32);
+        grey.fill(toolkit::Grey);
+        QVERIFY(grey.save(dir.path() + "/Beeld/grijs.png"));
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(dir.path(), false, &error));
+        if (field == -2 || field == -3) {
+            for (int f = field == -2 ? 2 : 0; f < 8; ++f) {
+                if (field == -3 || f == 2 || f == 3 || f == 6 || f == 7)
+                    document.setField(line, f, QString());
+            }
+        } else if (line > 0) {
+            const QString set = value.startsWith('=') ? document.field(value.mid(1).section('/', 0, 0).toInt(),
+                                                                       value.section('/', 1).toInt())
+                                                      : value;
+            document.setField(line, field, set);
+        }
+        const QList<CellProblem> problems = maker::checkTheme(document);
+        QStringList shown;
+        for (const CellProblem &p : problems)
+            shown << QStringLiteral("%1/%2 %3%4").arg(p.line).arg(p.field).arg(p.warning ? "(w) " : "", p.text);
+        if (text.isEmpty()) {
+            QCOMPARE(shown, QStringList());
+            return;
+        }
+        // A pale picture is pale on the column too: one word a card.
+        QCOMPARE(shown,
+                 QStringList{QStringLiteral("%1/%2 %3%4").arg(atLine).arg(atField).arg(warning ? "(w) " : "", text)});
+    }
+
+    // The Maker's checks are plonkies-controle's: the same lines give the same
+    // problems whether saved and run from the file or checked in memory.
+    void checksAreTheCheckers()
+    {
+        QTemporaryDir dir;
+        copyOf(QStringLiteral("keuken"), dir.path());
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(dir.path(), false, &error));
+        document.setField(2, 4, QStringLiteral("olifantenslurfparade"));
+        document.setField(7, 1, QString());
+        PairsCheck inMemory;
+        inMemory.check(document.pairsFile(), document.lines());
+        QVERIFY(document.save(&error));
+        PairsCheck fromFile;
+        QVERIFY(fromFile.run(document.pairsFile(), &error));
+        QCOMPARE(inMemory.problems().size(), 2);
+        QCOMPARE(fromFile.problems().size(), inMemory.problems().size());
+        for (int i = 0; i < fromFile.problems().size(); ++i)
+            QCOMPARE(fromFile.problems().at(i).describe(), inMemory.problems().at(i).describe());
+    }
+
+    // A copy of a shipped theme is the teacher's, complete in her own folder;
+    // renamed it keeps its folder, so the game's remembered "mijn/<folder>"
+    // still finds it; deleted it is gone.
+    void duplicateRenameDelete()
+    {
+        const QMap<QString, QByteArray> program = snapshot(toolkit::Directories::programDirectory());
+        QString error;
+        const QString folder = folders::duplicate(shippedTheme(QStringLiteral("natuur")),
+                                                  QStringLiteral("Natuur (kopie)"), &error);
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        QVERIFY(folders::isOwn(folder));
+        QCOMPARE(QFileInfo(folder).path(), toolkit::Themes::userFolder());
+        QCOMPARE(bytesOf(folder + "/Data/plonkies.txt"), bytesOf(shippedTheme("natuur") + "/Data/plonkies.txt"));
+        // Every picture lies in the copy itself, none borrowed from the program.
+        ThemeDocument copy;
+        QVERIFY(copy.open(folder, false, &error));
+        QCOMPARE(copy.name(), QStringLiteral("Natuur (kopie)"));
+        for (int line = 1; line <= 15; ++line) {
+            for (int field = 0; field < 4; ++field)
+                QVERIFY(copy.picturePath(copy.field(line, field)).startsWith(folder + '/'));
+        }
+        QVERIFY(QFile::exists(folder + "/Beeld/LICENSE-fluent-emoji.txt"));
+        QCOMPARE(maker::checkTheme(copy).size(), 0);
+
+        const QString id = QStringLiteral("mijn/") + QFileInfo(folder).fileName();
+        QVERIFY(folders::rename(folder, QStringLiteral("Het bos"), &error));
+        QVERIFY(QFileInfo::exists(folder + "/Data/plonkies.txt"));
+        const toolkit::Theme listed = toolkit::Themes::find(toolkit::Themes::list(), id);
+        QCOMPARE(listed.id, id);
+        QCOMPARE(listed.naam, QStringLiteral("Het bos"));
+
+        QVERIFY(folders::remove(folder, &error));
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(snapshot(toolkit::Directories::programDirectory()), program);
+    }
+
+    // A new theme has its folder at once, so a picture chosen before the first
+    // save is kept; the game lists it only once saved.
+    void newTheme()
+    {
+        QString error;
+        QString folder = folders::makeFolder(QStringLiteral("Mijn Dieren!"), &error);
+        QCOMPARE(QFileInfo(folder).fileName(), QStringLiteral("mijn-dieren"));
+        QCOMPARE(QFileInfo(folders::makeFolder(QStringLiteral("mijn dieren"), &error)).fileName(),
+                 QStringLiteral("mijn-dieren-2"));
+        ThemeDocument document;
+        document.makeNew(folder, QStringLiteral("Mijn dieren"));
+        QVERIFY(document.isNew());
+        const auto listed = [&folder] {
+            for (const maker::ThemeEntry &entry : folders::list()) {
+                if (entry.folder == folder)
+                    return entry.own;
+            }
+            return false;
+        };
+        QTemporaryDir photos;
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(photos.filePath("rood.png")));
+        const QString literal = maker::importPicture(photos.filePath("rood.png"), folder, "rood", &error);
+        QCOMPARE(literal, QStringLiteral("\\Beeld\\rood.png"));
+        document.setPictureAndName(1, 0, literal, QStringLiteral("rood"));
+        QVERIFY(!listed());
+        document.setName(QStringLiteral("Dieren in de wei"));
+        QVERIFY(folders::nameFolderAfterTheme(&document, &error));
+        QCOMPARE(QFileInfo(document.folder()).fileName(), QStringLiteral("dieren-in-de-wei"));
+        QVERIFY(!QFileInfo::exists(folder));
+        folder = document.folder();
+        QVERIFY(document.save(&error));
+        QVERIFY(listed());
+        QVERIFY(!document.isNew());
+        QCOMPARE(bytesOf(folder + "/thema.txt"), QByteArray("naam|Dieren in de wei\nbeeld|\\Beeld\\rood.png\n"));
+        QVERIFY(bytesOf(folder + "/Data/plonkies.txt").startsWith("\\Beeld\\rood.png||||rood|||\n|||||||\n"));
+    }
+};
+
+QTEST_MAIN(TestMakerModel)
+#include "tst_maker_model.moc"
