@@ -234,7 +234,7 @@ CardCell *frmMaker::cell(int line, int field) const
     return nullptr;
 }
 
-void frmMaker::fillThemeList(const QString &select)
+void frmMaker::fillThemeList(QString select)
 {
     m_switching = true;
     m_entries = themeFolders::list();
@@ -293,7 +293,7 @@ void frmMaker::discardNew()
         themeFolders::remove(m_document.folder(), nullptr);
 }
 
-bool frmMaker::openTheme(const QString &folder)
+bool frmMaker::openTheme(QString folder)
 {
     if (folder == m_document.folder())
         return true;

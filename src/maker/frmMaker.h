@@ -36,7 +36,8 @@ public:
     QLineEdit *nameField() const { return m_name; }
 
     // Opens a theme of the list; asks first when there are unsaved changes.
-    bool openTheme(const QString &folder);
+    // By value: callers pass folders held in the list this refills.
+    bool openTheme(QString folder);
     bool save();
     void newTheme();
     void duplicateTheme();
@@ -54,7 +55,7 @@ private:
     // False when the teacher cancels: keep working on this theme.
     bool settleChanges();
     void discardNew();
-    void fillThemeList(const QString &select);
+    void fillThemeList(QString select);
     void showDocument();
     void showProblems();
     void choose(int line, int field);
