@@ -545,8 +545,6 @@ void frmMaker::choose(int line, int field)
                               .arg(line)
                               .arg(field >= 2 ? 2 : 1)
                               .arg(cardWord(field)));
-        if (CardCell *chosen = cell(line, field))
-            chosen->setFocusPolicy(Qt::StrongFocus);
     }
 }
 
