@@ -174,7 +174,7 @@ frmMaker::frmMaker(QWidget *parent)
     m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
     voice->addWidget(m_sayName);
     voice->addWidget(new QLabel(QStringLiteral("Uitspraak verbeteren:"), this));
-    m_spoken->setPlaceholderText(QStringLiteral("zoals de stem het moet zeggen, bv. eis-beer"));
+    m_spoken->setPlaceholderText(QStringLiteral("bv. eis-beer voor ijsbeer"));
     m_spoken->setMaxLength(60);
     voice->addWidget(m_spoken, 1);
     m_trySpoken->setObjectName(QStringLiteral("ProbeerUitspraak"));
