@@ -1,11 +1,16 @@
 // Plonkies Maker's window on a school laptop's screen, driven as a teacher
 // would: a photo dropped on a card, a word typed in the search, a save, and
-// the question when she closes with unsaved changes.
+// the question when she closes with unsaved changes; the theme tried in the
+// game's board before it is saved, and its names heard and mended.
+#include "BoardFixture.h"
 #include "board/PairsCheck.h"
 #include "board/PairsReader.h"
+#include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
 #include "maker/frmMaker.h"
 #include "toolkit/Directories.h"
+#include "toolkit/Label.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
 
 #include <QtTest>
@@ -30,6 +35,38 @@ void answerWith(const QString &button)
         }
         QFAIL(qPrintable(QStringLiteral("no button %1").arg(button)));
     });
+}
+
+// Reads the message that is about to open and closes it.
+void readMessage(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        *text = box->text();
+        box->accept();
+    });
+}
+
+// Types a card's name as a teacher does, and leaves the field.
+void typeName(CardCell *cell, const QString &name)
+{
+    cell->nameEdit()->setFocus();
+    cell->nameEdit()->selectAll();
+    QTest::keyClicks(cell->nameEdit(), name);
+    QTest::keyClick(cell->nameEdit(), Qt::Key_Tab);
+}
+
+// Every file under folder, with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files[file.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    }
+    return files;
 }
 
 void dropFile(QWidget *target, const QString &file)
@@ -233,6 +270,107 @@ private slots:
         QString error;
         QVERIFY(loadPairs(pairs, &file, &error));
         QCOMPARE(file.fields(5).value(4), onDisk);
+    }
+
+    // "Probeer" plays the theme as it is being edited, unsaved, in the game's
+    // board over the editor, and leaves the saved theme as it was; a level
+    // the edits spoil is told, and no board opens.
+    void tryTheme_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("niveau 1") << 1 << QString();
+        QTest::newRow("niveau 2") << 2
+                                  << QStringLiteral(
+                                         "Niveau 2 kan nog niet: regel 7. Deze naam is te lang voor het kaartje.");
+    }
+    void tryTheme()
+    {
+        QFETCH(int, level);
+        QFETCH(QString, told);
+        openCopy();
+        const QString folder = m_window->document()->folder();
+        const QMap<QString, QByteArray> saved = snapshot(folder);
+        QVERIFY(saved.contains(m_window->document()->pairsFile()));
+        // Two new names in each round: the board deals four of its five lines.
+        const QStringList names{QStringLiteral("pluto"),    QStringLiteral("mars"), QStringLiteral("venus"),
+                                QStringLiteral("saturnus"), QStringLiteral("maan"), QStringLiteral("zon")};
+        for (int line = 1; line <= names.size(); ++line)
+            typeName(m_window->cell(line, 0), names.at(line - 1));
+        typeName(m_window->cell(7, 2), QStringLiteral("olifantenslurfparade"));
+        QVERIFY(m_window->document()->isModified());
+        const QRect editorPlace = m_window->geometry();
+
+        QString message;
+        if (!told.isEmpty())
+            readMessage(&message);
+        clickButton(m_window.get(), QStringLiteral("Probeer niveau %1").arg(level));
+        QCOMPARE(message, told);
+        auto *board = qobject_cast<frmPlonkies *>(m_window->preview());
+        if (!told.isEmpty()) {
+            QVERIFY(!board);
+            QVERIFY(m_window->findChildren<frmPlonkies *>().isEmpty());
+        } else {
+            QVERIFY(board);
+            QVERIFY(QTest::qWaitForWindowExposed(board));
+            QVERIFY(board->isWindow());
+            QCOMPARE(board->niveau(), level);
+            QStringList shown;
+            for (int j = 0; j < 4; ++j)
+                shown << board->ui().lblBeeld2[j]->caption() << board->ui().lblBeeld3[j]->caption();
+            QVERIFY2(std::any_of(names.begin(), names.end(), [&](const QString &n) { return shown.contains(n); }),
+                     qPrintable(shown.join(',')));
+            completeExercise(*board);
+            QCOMPARE(board->ui().lblTotaal->caption(), QStringLiteral("goed zo !"));
+            QVERIFY(board->close());
+        }
+        QCOMPARE(m_window->geometry(), editorPlace);
+        QVERIFY(m_window->document()->isModified());
+        QCOMPARE(snapshot(folder), saved);
+    }
+
+    // "Zeg het" and a click on a card's picture let the voice say its name
+    // with the theme's own pronunciation; "Bewaar" writes it to the theme's
+    // table, which the game then uses for that theme. A shipped theme's
+    // table, in the program's folder, is never written.
+    void hearTheName()
+    {
+        QVERIFY(m_window->document()->isReadOnly());
+        auto *keep = m_window->findChild<QPushButton *>(QStringLiteral("Bewaar"));
+        QVERIFY(keep);
+        QVERIFY(!keep->isEnabled());
+        openCopy();
+        QVERIFY(keep->isEnabled());
+        toolkit::Speech &speech = toolkit::Speech::instance();
+        QSignalSpy said(&speech, &toolkit::Speech::speakRequested);
+        CardCell *cell = m_window->cell(5, 0);
+        QTest::mouseClick(cell->pictureLabel(), Qt::LeftButton);
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(said.last(), (QVariantList{QStringLiteral("konijn"), QStringLiteral("konijn")}));
+        QCOMPARE(m_window->pronunciationField()->text(), QString());
+
+        QTest::keyClicks(m_window->pronunciationField(), QStringLiteral("koo-nein"));
+        clickButton(m_window.get(), QStringLiteral("ProbeerUitspraak"));
+        QCOMPARE(said.last().at(1).toString(), QStringLiteral("koo-nein"));
+        QTest::mouseClick(keep, Qt::LeftButton);
+        const QString folder = m_window->document()->folder();
+        QFile table(folder + QStringLiteral("/Data/Uitspraak.txt"));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QVERIFY(table.readAll().split('\n').contains("konijn|koo-nein"));
+        clickButton(m_window.get(), QStringLiteral("Zeg het"));
+        QCOMPARE(said.last(), (QVariantList{QStringLiteral("konijn"), QStringLiteral("koo-nein")}));
+
+        // Shown again when the card is chosen again.
+        QTest::mouseClick(m_window->cell(1, 0), Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(m_window->pronunciationField()->text(), QString());
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, 4));
+        QCOMPARE(m_window->pronunciationField()->text(), QStringLiteral("koo-nein"));
+
+        // The game, playing this theme, says it so; other themes as before.
+        speech.setPlayedPairsFile(m_window->document()->pairsFile());
+        QCOMPARE(speech.mended(QStringLiteral("konijn")), QStringLiteral("koo-nein"));
+        speech.setPlayedPairsFile(QString());
+        QCOMPARE(speech.mended(QStringLiteral("konijn")), QStringLiteral("konijn"));
     }
 };
 

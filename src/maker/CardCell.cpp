@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -91,6 +92,8 @@ void CardCell::restyle()
 void CardCell::mousePressEvent(QMouseEvent *event)
 {
     emit chosen(m_line, m_field);
+    if (!m_picture->pixmap().isNull() && m_picture->geometry().contains(event->position().toPoint()))
+        emit pictureClicked(m_line, m_field);
     QFrame::mousePressEvent(event);
 }
 

@@ -7,7 +7,8 @@ class QLineEdit;
 namespace maker {
 
 // One card of the table: its picture with its name under it. A click makes it
-// the card the picture search fills; a picture file dropped on it is taken.
+// the card the picture search fills, and on the picture asks to hear its
+// name; a picture file dropped on it is taken.
 class CardCell : public QFrame
 {
     Q_OBJECT
@@ -31,6 +32,7 @@ public:
 
 signals:
     void chosen(int line, int field);
+    void pictureClicked(int line, int field);
     void nameTyped(int line, int field, const QString &name);
     void nameFinished();
     void fileDropped(int line, int field, const QString &file);

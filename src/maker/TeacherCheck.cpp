@@ -109,4 +109,23 @@ QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker
     return problems;
 }
 
+QString levelBlocker(const ThemeDocument &document, int level, PairsCheck *checker)
+{
+    PairsCheck own;
+    PairsCheck &check = checker ? *checker : own;
+    check.check(document.pairsFile(), document.lines());
+    if (check.serves(level))
+        return {};
+    for (const PairsCheck::Problem &problem : check.problems()) {
+        if (!(level == 1 ? problem.level1 : problem.level2))
+            continue;
+        return problem.line > 0 ? QStringLiteral("Niveau %1 kan nog niet: regel %2. %3")
+                                      .arg(level)
+                                      .arg(problem.line)
+                                      .arg(text(problem, document))
+                                : QStringLiteral("Niveau %1 kan nog niet: %2").arg(level).arg(text(problem, document));
+    }
+    return QStringLiteral("Niveau %1 kan nog niet.").arg(level);
+}
+
 } // namespace maker

@@ -22,4 +22,8 @@ struct CellProblem
 // kept from one edit to the next measures each picture's paleness once.
 QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker = nullptr);
 
+// Why the board can't deal a round at level from the document as it stands,
+// in a teacher's words ("Niveau 2 kan nog niet: ..."); empty when it can.
+QString levelBlocker(const ThemeDocument &document, int level, PairsCheck *checker = nullptr);
+
 } // namespace maker

@@ -6,6 +6,7 @@
 #include "toolkit/FileWrite.h"
 #include "toolkit/SafeFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QUndoCommand>
 
@@ -278,6 +279,23 @@ bool ThemeDocument::save(QString *error)
     m_undo.setClean();
     emit changed();
     return true;
+}
+
+QString ThemeDocument::writeCopy(const QString &folder, QString *error) const
+{
+    const QString pairs = toolkit::Directories::join(folder, PairsLiteral);
+    if (!toolkit::writeFileAtomically(pairs, pairsBytes(), error))
+        return {};
+    // Linked, not copied: a picture chosen after this shows at the next try,
+    // and a new theme's folder may since have taken its name.
+    for (const QString &part : {QStringLiteral("/Beeld"), QStringLiteral("/Data/Uitspraak.txt")}) {
+        QFile::remove(folder + part);
+        if (!QFile::link(m_folder + part, folder + part)) {
+            *error = QStringLiteral("%1 kan niet worden gemaakt.").arg(folder + part);
+            return {};
+        }
+    }
+    return pairs;
 }
 
 } // namespace maker

@@ -59,6 +59,11 @@ public:
     QByteArray pairsBytes() const;
     QByteArray themeInfoBytes() const;
     bool save(QString *error);
+    // The lines as they stand, for the board to play, in folder (never the
+    // theme's own): the pairs file as save() writes it, beside links to the
+    // theme's pictures and pronunciation table. The pairs file, or empty with
+    // a Dutch reason.
+    QString writeCopy(const QString &folder, QString *error) const;
 
     // The same lines as a new own theme in folder, not yet saved there.
     void relocate(const QString &folder, const QString &name);

@@ -1,8 +1,10 @@
 #include "maker/frmMaker.h"
+#include "board/Probeer.h"
 #include "maker/CardCell.h"
 #include "maker/PictureImport.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
+#include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
 
 #include <QCloseEvent>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,6 +64,10 @@ frmMaker::frmMaker(QWidget *parent)
     , m_search(new QLineEdit(this))
     , m_results(new QListWidget(this))
     , m_ownFile(new QPushButton(QStringLiteral("Eigen foto of tekening…"), this))
+    , m_sayName(new QPushButton(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Zeg het"), this))
+    , m_spoken(new QLineEdit(this))
+    , m_trySpoken(new QPushButton(QStringLiteral("Probeer"), this))
+    , m_keepSpoken(new QPushButton(QStringLiteral("Bewaar"), this))
 {
     setObjectName(QStringLiteral("frmMaker"));
     setWindowTitle(QStringLiteral("Plonkies Maker"));
@@ -106,6 +113,15 @@ frmMaker::frmMaker(QWidget *parent)
     top->addWidget(m_undo);
     top->addWidget(m_redo);
     top->addWidget(m_save);
+    for (int level = 1; level <= 2; ++level) {
+        auto *button = new QPushButton(QStringLiteral("Probeer niveau %1").arg(level), this);
+        button->setObjectName(button->text());
+        button->setToolTip(QStringLiteral("Speel een ronde van dit thema zoals het nu is, ook als het nog niet is "
+                                          "opgeslagen."));
+        connect(button, &QPushButton::clicked, this, [this, level] { tryTheme(level); });
+        top->addWidget(button);
+        m_tryLevel << button;
+    }
     m_readOnlyHint->setStyleSheet(QStringLiteral("color: #a04000; font-weight: bold;"));
 
     // The fifteen pairs in their three rounds.
@@ -129,6 +145,7 @@ frmMaker::frmMaker(QWidget *parent)
             for (int field = 0; field < 4; ++field) {
                 auto *cell = new CardCell(line, field, box);
                 connect(cell, &CardCell::chosen, this, &frmMaker::choose);
+                connect(cell, &CardCell::pictureClicked, this, &frmMaker::sayName);
                 connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
                     m_document.typeName(l, f + ThemeDocument::NameOffset, name);
                 });
@@ -150,6 +167,21 @@ frmMaker::frmMaker(QWidget *parent)
     problems->addWidget(m_problemList);
     auto *picker = new QVBoxLayout;
     picker->addWidget(m_target);
+    // The chosen card's name as the children will hear it, and its mending.
+    auto *voice = new QHBoxLayout;
+    m_sayName->setObjectName(QStringLiteral("Zeg het"));
+    m_keepSpoken->setObjectName(QStringLiteral("Bewaar"));
+    m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
+    voice->addWidget(m_sayName);
+    voice->addWidget(new QLabel(QStringLiteral("Uitspraak verbeteren:"), this));
+    m_spoken->setPlaceholderText(QStringLiteral("bv. eis-beer voor ijsbeer"));
+    m_spoken->setMaxLength(60);
+    voice->addWidget(m_spoken, 1);
+    m_trySpoken->setObjectName(QStringLiteral("ProbeerUitspraak"));
+    voice->addWidget(m_trySpoken);
+    m_keepSpoken->setToolTip(QStringLiteral("Het spel zegt de naam voortaan zo, in dit thema."));
+    voice->addWidget(m_keepSpoken);
+    picker->addLayout(voice);
     m_search->setPlaceholderText(QStringLiteral("Zoek een beeldje: typ een woord, zoals koe of fiets"));
     m_search->setClearButtonEnabled(true);
     picker->addWidget(m_search);
@@ -192,6 +224,12 @@ frmMaker::frmMaker(QWidget *parent)
     connect(m_results, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseLibraryPicture(m_results->row(item)); });
     connect(m_ownFile, &QPushButton::clicked, this, &frmMaker::chooseOwnFile);
+    connect(m_sayName, &QPushButton::clicked, this, &frmMaker::sayName);
+    connect(m_trySpoken, &QPushButton::clicked, this, [this] {
+        if (!m_spoken->text().trimmed().isEmpty())
+            toolkit::Speech::instance().sayName(m_spoken->text(), m_document.folder());
+    });
+    connect(m_keepSpoken, &QPushButton::clicked, this, &frmMaker::keepPronunciation);
     connect(m_problemList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         choose(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
@@ -483,6 +521,9 @@ void frmMaker::showDocument()
     m_search->setEnabled(editable);
     m_results->setEnabled(editable);
     m_ownFile->setEnabled(editable);
+    // A shipped theme's table lies in the program's folder, which the Maker never writes.
+    m_keepSpoken->setEnabled(editable);
+    showPronunciation();
     m_undo->setEnabled(m_document.undoStack()->canUndo());
     m_redo->setEnabled(m_document.undoStack()->canRedo());
     m_save->setEnabled(editable && (m_document.isModified() || m_document.isNew()));
@@ -546,6 +587,55 @@ void frmMaker::choose(int line, int field)
                               .arg(field >= 2 ? 2 : 1)
                               .arg(cardWord(field)));
     }
+    showPronunciation();
+}
+
+void frmMaker::showPronunciation()
+{
+    m_spoken->setText(toolkit::Speech::instance().themeEntry(m_document.folder(), chosenName()));
+}
+
+QString frmMaker::chosenName() const
+{
+    return m_line == 0 ? m_document.name() : m_document.field(m_line, m_field + ThemeDocument::NameOffset);
+}
+
+void frmMaker::sayName()
+{
+    if (!chosenName().isEmpty())
+        toolkit::Speech::instance().sayName(chosenName(), m_document.folder());
+}
+
+void frmMaker::keepPronunciation()
+{
+    if (m_document.isReadOnly() || chosenName().isEmpty())
+        return;
+    QString error;
+    if (!toolkit::Speech::instance().setThemeEntry(m_document.folder(), chosenName(), m_spoken->text(), &error))
+        tell(QStringLiteral("De uitspraak is niet bewaard: %1.").arg(error));
+}
+
+void frmMaker::tryTheme(int level)
+{
+    m_document.finishTyping();
+    const QString blocker = levelBlocker(m_document, level, &m_checker);
+    if (!blocker.isEmpty()) {
+        tell(blocker);
+        return;
+    }
+    if (!m_previewFolder)
+        m_previewFolder = std::make_unique<QTemporaryDir>();
+    QString error = m_previewFolder->errorString();
+    const QString pairs = m_previewFolder->isValid() ? m_document.writeCopy(m_previewFolder->path(), &error)
+                                                     : QString();
+    if (pairs.isEmpty()) {
+        tell(error);
+        return;
+    }
+    // One preview at a time: its pairs file was just written over.
+    if (m_board)
+        m_board->close();
+    m_board = Probeer::open(pairs, level, this);
 }
 
 void frmMaker::search(const QString &text)

@@ -5,7 +5,10 @@
 #include "maker/ThemeFolders.h"
 
 #include <QList>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -47,6 +50,16 @@ public:
     void importTheme();
     // Choosing a library picture, as a click on a result does.
     void chooseLibraryPicture(int row);
+    // A round of the theme as it stands, saved or not, in the game's board
+    // over the editor; or why the level can't be played yet.
+    void tryTheme(int level);
+    // The chosen card's name as the board says it, with the theme's own
+    // pronunciation table.
+    void sayName();
+    // Writes the typed pronunciation of the chosen card's name to the theme's table.
+    void keepPronunciation();
+    QWidget *preview() const { return m_board; }
+    QLineEdit *pronunciationField() const { return m_spoken; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,6 +76,8 @@ private:
     void takeFile(int line, int field, const QString &file);
     void chooseOwnFile();
     void tell(const QString &text);
+    QString chosenName() const;
+    void showPronunciation();
     QString selectedFolder() const;
     ThemeEntry selectedEntry() const;
 
@@ -83,6 +98,13 @@ private:
     QLineEdit *m_search;
     QListWidget *m_results;
     QPushButton *m_ownFile;
+    QPushButton *m_sayName;
+    QLineEdit *m_spoken;
+    QPushButton *m_trySpoken;
+    QPushButton *m_keepSpoken;
+    QList<QPushButton *> m_tryLevel;
+    std::unique_ptr<QTemporaryDir> m_previewFolder; // what the board plays: never the theme's own folder
+    QPointer<QWidget> m_board;
     int m_line = 1; // the card the search fills; line 0: the theme's picture
     int m_field = 0;
     bool m_switching = false;

@@ -1,9 +1,12 @@
 // plonkies-maker: the teachers' theme editor.
 #include "BuildConfig.h"
 #include "maker/frmMaker.h"
+#include "toolkit/SoundEffects.h"
+#include "toolkit/Speech.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -38,5 +41,11 @@ int main(int argc, char *argv[])
         window.showMaximized();
     else
         window.show();
+    // The voice and the board's sounds, as the game loads them: once the
+    // window is up. No audio device: silence, told in the log.
+    QTimer::singleShot(0, &window, [] {
+        toolkit::SoundEffects::instance().open();
+        toolkit::Speech::instance().open();
+    });
     return app.exec();
 }
