@@ -1,4 +1,5 @@
 #include "maker/PictureImport.h"
+#include "toolkit/FileWrite.h"
 #include "toolkit/Picture.h"
 #include "toolkit/SafeFile.h"
 
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace maker {
 
@@ -129,9 +129,8 @@ QString importPicture(const QString &file, const QString &themeFolder, const QSt
             return QStringLiteral("\\Beeld\\") + name;
     }
     const QString target = folder + QLatin1Char('/') + name;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = QStringLiteral("Het plaatje kan niet bewaard worden in %1: %2.").arg(target, out.errorString());
+    if (!toolkit::writeFileAtomically(target, bytes, &reason)) {
+        *error = QStringLiteral("Het plaatje kan niet bewaard worden: %1.").arg(reason);
         return {};
     }
     // What was written is what the game will read.

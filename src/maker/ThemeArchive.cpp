@@ -2,13 +2,13 @@
 #include "maker/PictureImport.h"
 #include "spel/Bibliotheek.h"
 #include "spel/PairsFile.h"
+#include "toolkit/FileWrite.h"
 #include "toolkit/Picture.h"
 #include "toolkit/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <zip.h>
@@ -91,12 +91,6 @@ bool exportTheme(const QString &themeFolder, const QString &zipFile, QString *er
         return false;
     }
 
-    // Written beside the target and renamed over it: a failure leaves no half zip.
-    QSaveFile target(zipFile);
-    if (!target.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Het bestand %1 kan niet gemaakt worden: %2.").arg(zipFile, target.errorString());
-        return false;
-    }
     zip_error_t zerror;
     zip_error_init(&zerror);
     zip_source_t *memory = zip_source_buffer_create(nullptr, 0, 0, &zerror);
@@ -143,8 +137,10 @@ bool exportTheme(const QString &themeFolder, const QString &zipFile, QString *er
         *error = QStringLiteral("Het thema kan niet ingepakt worden.");
         return false;
     }
-    if (target.write(bytes) != bytes.size() || !target.commit()) {
-        *error = QStringLiteral("Het bestand %1 kan niet bewaard worden: %2.").arg(zipFile, target.errorString());
+    // Written beside the target and renamed over it: a failure leaves no half zip.
+    QString reason;
+    if (!toolkit::writeFileAtomically(zipFile, bytes, &reason)) {
+        *error = QStringLiteral("Het thema kan niet ingepakt worden: %1.").arg(reason);
         return false;
     }
     return true;
