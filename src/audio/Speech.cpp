@@ -13,6 +13,7 @@
 
 #include <SDL.h>
 #include <espeak-ng/speak_lib.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -169,7 +170,12 @@ void channelFinished(int channel)
         playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
     else if (channel == SpeechChannel) {
         playOn(EffectChannel, effectAfterSpeech.exchange(nullptr));
-        delete playing.exchange(nullptr); // said: only the voice's own samples stay
+        if (Playing *said = playing.exchange(nullptr)) {
+            delete said; // said: only the voice's own samples stay
+            // The device copy was the largest block in the heap; without a
+            // trim its pages stay with the game until something reuses them.
+            malloc_trim(0);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/Memory.h"
 #include "toolkit/Timer.h"
 
 #include <QApplication>
@@ -127,5 +128,8 @@ void frmIntro::Timer1_Timer()
     if (m_programma.Naam.isEmpty())
         m_programma.Naam = QStringLiteral("plonkie");
     hoofdvenster->sayInstruction();
-    closeForm();
+    closeForGood();
+    // The intro, the name prompt and the start-up's passing buffers are gone:
+    // the board is what stays for the rest of the session.
+    releaseFreedMemory();
 }

@@ -249,6 +249,14 @@ void Form::processPendingEvents()
         deleteLater();
 }
 
+void Form::closeForGood()
+{
+    closeForm();
+    // A hidden window keeps its back buffer: a screenful of shared memory.
+    if (!isVisible())
+        destroy();
+}
+
 void Form::closeAndDeleteLater()
 {
     closeForm();

@@ -67,6 +67,9 @@ public:
     // Closes the window for real and deletes it once no step of its own is
     // running (a yield of the window may be under way further up the stack).
     void closeAndDeleteLater();
+    // Closes the window for real and gives its native window and back buffer
+    // back, for a window that is not shown again but whose object lives on.
+    void closeForGood();
 
 protected:
     virtual void closeButtonPressed() {}
