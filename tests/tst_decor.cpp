@@ -56,6 +56,7 @@ private slots:
     void pupilsMirrorThePointer_data();
     void pupilsMirrorThePointer();
     void pupilsFollowTheMouseOverTheWindow();
+    void pupilTimerRestsWhileThePointerStandsStill();
     void blinkFromCreation_data();
     void blinkFromCreation();
     void setUpOnTheWayDownClosesTheLidsAgain();
@@ -170,6 +171,43 @@ void DecorTest::pupilsFollowTheMouseOverTheWindow()
         QVERIFY2(qAbs(w.ui().Pupil[1]->topTwips() - (62.5 + down)) < 1e-3,
                  qPrintable(QString("Pupil(1) top %1").arg(w.ui().Pupil[1]->topTwips())));
     }
+    toolkit::setScreenSizeReader(nullptr);
+}
+
+void DecorTest::pupilTimerRestsWhileThePointerStandsStill()
+{
+    BoardFixture fixture;
+    toolkit::setScreenSizeReader([] { return Screen; });
+    frmPlonkies w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    toolkit::Timer *timer = w.ui().tmrOgen1;
+    int ticks = 0;
+    connect(timer, &toolkit::Timer::timer, &w, [&ticks] { ++ticks; });
+    auto pupilLeftFor = [&w](QPoint local) { return 92.5 + 227.5 * w.mapToGlobal(local).x() / Screen.width(); };
+    w.tmrOgen1_Timer(); // the first step starts following the mouse
+
+    QTest::mouseMove(w.windowHandle(), QPoint(400, 250));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.ui().Pupil[0]->leftTwips() - pupilLeftFor(QPoint(400, 250))) < 1e-3, 3000);
+    // The tick after that finds nothing to move, and the timer rests.
+    QTest::qWait(int(300 * toolkit::Timer::timeScale()));
+    ticks = 0;
+    QTest::qWait(int(500 * toolkit::Timer::timeScale()));
+    QCOMPARE(ticks, 0);
+    QVERIFY(timer->isEnabled());
+
+    // A move wakes it, and the pupils follow.
+    QTest::mouseMove(w.windowHandle(), QPoint(40, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.ui().Pupil[0]->leftTwips() - pupilLeftFor(QPoint(40, 30))) < 1e-3, 3000);
+    QVERIFY(ticks > 0);
+
+    // Switched off while it rests, it stays off when the pointer moves.
+    QTRY_VERIFY_WITH_TIMEOUT((ticks = 0, QTest::qWait(int(300 * toolkit::Timer::timeScale())), ticks == 0), 5000);
+    timer->setEnabled(false);
+    QTest::mouseMove(w.windowHandle(), QPoint(300, 200));
+    QTest::qWait(int(500 * toolkit::Timer::timeScale()));
+    QCOMPARE(ticks, 0);
+    QVERIFY(!timer->isEnabled());
     toolkit::setScreenSizeReader(nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "toolkit/Logging.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
+#include "toolkit/Timer.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -29,6 +30,9 @@ void frmPlonkies::Form_Load()
     setLayoutFit(fit ? std::optional(QSizeF(BoardWidth, BoardHeight)) : std::nullopt);
     m_titel.TitelInstellen();
     m_ogen->OgenInstellen();
+    // A resting pupil timer ticks again, so the pupils take their new places.
+    if (m_ui.tmrOgen1->isEnabled())
+        m_ui.tmrOgen1->setEnabled(true);
 
     // The pairs file is checked before the board changes, so a bad file is
     // told at once and not only when an unlucky draw reaches its bad line.

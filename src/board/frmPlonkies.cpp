@@ -118,7 +118,10 @@ void frmPlonkies::tmrTitel_Timer()
 
 void frmPlonkies::tmrOgen1_Timer()
 {
-    m_ogen->tmrOgen1_Timer();
+    // Pupils that stay put rest their timer until the pointer moves: an idle
+    // board would otherwise wake the game ten times a second for nothing.
+    if (!m_ogen->tmrOgen1_Timer())
+        m_ui.tmrOgen1->restUntilPointerMoves();
     processPendingEvents();
 }
 

@@ -26,15 +26,18 @@ void Ogen::OgenInstellen()
     m_oogStap = 1;
 }
 
-void Ogen::tmrOgen1_Timer()
+bool Ogen::tmrOgen1_Timer()
 {
     const QPoint pointer = pointerPosition();
     // With no screen size to divide by, the pupils keep to their base places.
     const double across = m_schermBreedte > 0 ? m_pupilBereik * double(pointer.x()) / m_schermBreedte : 0.0;
     const double down = m_schermHoogte > 0 ? m_pupilBereik * double(pointer.y()) / m_schermHoogte : 0.0;
     const double top = down + m_pupilY;
-    m_controls.Pupil[0]->moveTo(static_cast<float>(across + m_pupilX[0]), top);
+    const double left = static_cast<float>(across + m_pupilX[0]);
+    const bool moved = left != m_controls.Pupil[0]->leftTwips() || top != m_controls.Pupil[0]->topTwips();
+    m_controls.Pupil[0]->moveTo(left, top);
     m_controls.Pupil[1]->moveTo(static_cast<float>(across + m_pupilX[1]), top);
+    return moved;
 }
 
 void Ogen::tmrOgen2_Timer()

@@ -23,8 +23,8 @@ public:
     explicit Ogen(const Controls &controls);
 
     void OgenInstellen();
-    // The pupils, every 100 ms. The window yields after it.
-    void tmrOgen1_Timer();
+    // The pupils, every 100 ms; true when they moved. The window yields after it.
+    bool tmrOgen1_Timer();
     // The next frame of a blink.
     void tmrOgen2_Timer();
 

@@ -4,8 +4,11 @@
 #include <QCursor>
 #include <QEnterEvent>
 #include <QGuiApplication>
+#include <QList>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
+#include <utility>
 
 namespace toolkit {
 
@@ -19,6 +22,7 @@ class PointerWatch : public QObject
 public:
     bool known = false;
     QPoint last;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
 
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
@@ -40,23 +44,37 @@ protected:
             known = false;
             break;
         default:
-            break;
+            return false;
+        }
+        if (!waiting.isEmpty()) {
+            for (auto &[context, callback] : std::exchange(waiting, {})) {
+                if (context)
+                    QMetaObject::invokeMethod(context, std::move(callback), Qt::QueuedConnection);
+            }
         }
         return false;
     }
 };
 
-bool readRealPointer(QPoint *position)
+bool pointerReaderReplaced = false;
+
+PointerWatch *pointerWatch()
 {
-    // Without a screen Qt has no pointer to ask about.
-    if (!QGuiApplication::primaryScreen())
-        return false;
     static PointerWatch *watch = [] {
         auto *w = new PointerWatch;
         w->setParent(qApp);
         qApp->installEventFilter(w);
         return w;
     }();
+    return watch;
+}
+
+bool readRealPointer(QPoint *position)
+{
+    // Without a screen Qt has no pointer to ask about.
+    if (!QGuiApplication::primaryScreen())
+        return false;
+    PointerWatch *watch = pointerWatch();
     if (!watch->known) {
         *position = QCursor::pos();
         // Over one of our windows, its moves and its leaving tell the rest.
@@ -103,8 +121,20 @@ QSize screenSize()
     return screenSizeReader()();
 }
 
+bool whenPointerMoves(QObject *context, std::function<void()> callback)
+{
+    if (pointerReaderReplaced || !QGuiApplication::primaryScreen() || !context)
+        return false;
+    PointerWatch *watch = pointerWatch();
+    if (!watch->known)
+        return false;
+    watch->waiting.append({QPointer<QObject>(context), std::move(callback)});
+    return true;
+}
+
 void setPointerReader(PointerReader reader)
 {
+    pointerReaderReplaced = bool(reader);
     pointerReader().replace(std::move(reader));
 }
 

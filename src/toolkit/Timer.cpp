@@ -1,4 +1,5 @@
 #include "toolkit/Timer.h"
+#include "toolkit/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,29 @@ void Timer::setInterval(int intervalMs)
 
 void Timer::setEnabled(bool on)
 {
+    m_resting = false;
     if (on)
         m_timer.start();
     else
         m_timer.stop();
+}
+
+bool Timer::restUntilPointerMoves()
+{
+    if (!m_timer.isActive())
+        return false;
+    // A setEnabled() meanwhile ends the rest, and the move then leaves the timer be.
+    const bool told = whenPointerMoves(this, [this] {
+        if (m_resting) {
+            m_resting = false;
+            m_timer.start();
+        }
+    });
+    if (!told)
+        return false;
+    m_timer.stop();
+    m_resting = true;
+    return true;
 }
 
 void Timer::setTimeScale(double factor)

@@ -17,8 +17,14 @@ public:
     int interval() const { return m_interval; }
     // Takes effect from now: the next tick comes one new interval later.
     void setInterval(int intervalMs);
-    bool isEnabled() const { return m_timer.isActive(); }
+    // Also while it rests (see below).
+    bool isEnabled() const { return m_timer.isActive() || m_resting; }
+    // Ends a rest too; on restarts the count of the interval from now.
     void setEnabled(bool on);
+    // Stops the ticks until the pointer next moves (whenPointerMoves), then
+    // ticks on as before: for a step that only follows the pointer. False, and
+    // the timer ticks on, when no move would be told.
+    bool restUntilPointerMoves();
 
     // Every interval is multiplied by this factor (1 by default), for timers
     // created or changed after the call: tests shorten the program's pauses.
@@ -31,6 +37,7 @@ signals:
 private:
     int m_interval;
     QTimer m_timer;
+    bool m_resting = false;
 };
 
 } // namespace toolkit
