@@ -2,11 +2,13 @@
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
 #include "toolkit/Desktop.h"
+#include "toolkit/GameFonts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    toolkit::useGameFonts();
     const auto app = toolkit::startOnDesktop(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies"));
     QGuiApplication::setDesktopFileName(QStringLiteral(PLONKIES_APP_ID));
