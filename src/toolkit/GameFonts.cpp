@@ -16,33 +16,31 @@ QByteArray configuration(const QString &sansFolder, const QString &fallbackFolde
     // not found falls back to sans-serif as there. The rendering edits are
     // Debian's defaults, appended as Debian does, so a user's own settings
     // (read from their fontconfig folder) still come first.
-    return "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-           "  <dir>"
-           + sansFolder.toHtmlEscaped().toUtf8()
-           + "</dir>\n"
-             "  <dir>"
-           + fallbackFolder.toHtmlEscaped().toUtf8()
-           + "</dir>\n"
-             "  <cachedir>/var/cache/fontconfig</cachedir>\n"
-             "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
-             "  <include ignore_missing=\"yes\" prefix=\"xdg\">fontconfig/fonts.conf</include>\n"
-             "  <alias binding=\"same\"><family>Arial</family><accept><family>Liberation "
-             "Sans</family></accept></alias>\n"
-             "  <alias><family>Sans Serif</family><prefer><family>sans-serif</family></prefer></alias>\n"
-             "  <alias><family>Sans</family><prefer><family>sans-serif</family></prefer></alias>\n"
-             "  <match target=\"pattern\">\n"
-             "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>sans-serif</string></test>\n"
-             "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>serif</string></test>\n"
-             "    <test qual=\"all\" name=\"family\" compare=\"not_eq\"><string>monospace</string></test>\n"
-             "    <edit name=\"family\" mode=\"append_last\"><string>sans-serif</string></edit>\n"
-             "  </match>\n"
-             "  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>\n"
-             "  <match target=\"pattern\">\n"
-             "    <edit name=\"hintstyle\" mode=\"append\"><const>hintslight</const></edit>\n"
-             "    <edit name=\"antialias\" mode=\"append\"><bool>true</bool></edit>\n"
-             "    <edit name=\"lcdfilter\" mode=\"append\"><const>lcddefault</const></edit>\n"
-             "  </match>\n"
-             "</fontconfig>\n";
+    static const char *const text = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>%1</dir>
+  <dir>%2</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
+  <alias binding="same"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>
+  <alias><family>Sans Serif</family><prefer><family>sans-serif</family></prefer></alias>
+  <alias><family>Sans</family><prefer><family>sans-serif</family></prefer></alias>
+  <match target="pattern">
+    <test qual="all" name="family" compare="not_eq"><string>sans-serif</string></test>
+    <test qual="all" name="family" compare="not_eq"><string>serif</string></test>
+    <test qual="all" name="family" compare="not_eq"><string>monospace</string></test>
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+  <alias><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+  <match target="pattern">
+    <edit name="hintstyle" mode="append"><const>hintslight</const></edit>
+    <edit name="antialias" mode="append"><bool>true</bool></edit>
+    <edit name="lcdfilter" mode="append"><const>lcddefault</const></edit>
+  </match>
+</fontconfig>
+)";
+    return QString::fromLatin1(text).arg(sansFolder.toHtmlEscaped(), fallbackFolder.toHtmlEscaped()).toUtf8();
 }
 
 } // namespace
