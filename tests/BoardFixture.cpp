@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 const char *const InterfacePictures[] = {"knop-info.svg",     "knop-muziek.svg",    "knop-muziekkeuze.svg",
                                          "knop-help.svg",     "knop-instellen.svg", "knop-sluiten.svg",
@@ -18,6 +21,25 @@ const char *const InterfacePictures[] = {"knop-info.svg",     "knop-muziek.svg",
                                          "oog1.svg",          "oog2.svg",           "oog3.svg",
                                          "cursor-pijl.svg",   "cursor-hand.svg",    "zomtek.svg",
                                          "plonkies-icoon.svg"};
+}
+
+FullDisk::FullDisk(long long limit)
+{
+    m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit size{};
+    getrlimit(RLIMIT_FSIZE, &size);
+    m_previous = size.rlim_cur;
+    size.rlim_cur = rlim_t(limit);
+    setrlimit(RLIMIT_FSIZE, &size);
+}
+
+FullDisk::~FullDisk()
+{
+    rlimit size{};
+    getrlimit(RLIMIT_FSIZE, &size);
+    size.rlim_cur = rlim_t(m_previous);
+    setrlimit(RLIMIT_FSIZE, &size);
+    std::signal(SIGXFSZ, m_previousHandler);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

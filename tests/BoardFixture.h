@@ -35,6 +35,22 @@ private:
     QByteArray m_previousData;
 };
 
+// While it lives, this process can write no file beyond limit bytes, as on a
+// full disk: a write past it fails (EFBIG, SIGXFSZ ignored) instead of
+// reaching the disk. Only the soft limit changes, so it is lifted again.
+class FullDisk
+{
+public:
+    explicit FullDisk(long long limit = 0);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    unsigned long long m_previous = 0;
+    void (*m_previousHandler)(int) = nullptr;
+};
+
 // Writes the bytes to the file, replacing what was there.
 void writeFile(const QString &path, const QByteArray &bytes);
 // Writes a small valid SVG picture.

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString BothFine = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): in orde");
@@ -80,6 +82,8 @@ private slots:
     void initTestCase();
     void reportsEveryProblem_data();
     void reportsEveryProblem();
+    void checksTheThemeCard_data();
+    void checksTheThemeCard();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -226,6 +230,62 @@ void tst_controle::reportsEveryProblem()
         lines.removeLast();
     QCOMPARE(lines, expected);
     QCOMPARE(run.exitCode(), status);
+}
+
+void tst_controle::checksTheThemeCard_data()
+{
+    QTest::addColumn<QByteArray>("info");  // thema.txt's bytes; "FIFO", "ZERO": no file but that
+    QTest::addColumn<QString>("expected"); // the line about it, %INFO% its path; empty: none
+    const QByteArray good = "naam|Dieren\nbeeld|\\Beeld\\kaart.png\n";
+    QTest::newRow("none: the folder's name stands in") << QByteArray() << QString();
+    QTest::newRow("a good card") << good << QString();
+    QTest::newRow("binary") << QByteArray("naam|\x01\x02\x00\xff\nbeeld|\\Beeld\\kaart.png\n", 30)
+                            << "%INFO%: dit is geen tekstbestand";
+    QTest::newRow("a FIFO") << QByteArray("FIFO") << "%INFO%: het is geen gewoon bestand";
+    QTest::newRow("a link to /dev/zero") << QByteArray("ZERO") << "%INFO%: het is geen gewoon bestand";
+    QTest::newRow("a megabyte") << good + QByteArray(1 << 20, '#') << "%INFO%: het bestand is te groot (meer dan 4 kB)";
+    QTest::newRow("no name") << QByteArray("beeld|\\Beeld\\kaart.png\n")
+                             << "%INFO%: de regel \"naam|...\" met de naam van het thema ontbreekt";
+    QTest::newRow("a picture outside the folder")
+        << QByteArray("naam|Dieren\nbeeld|\\..\\..\\etc\\passwd\n")
+        << "%INFO%: \"beeld|...\" moet een beeldje in de map van het thema zijn";
+    QTest::newRow("a picture that is not there") << QByteArray("naam|Dieren\nbeeld|\\Beeld\\weg.svg\n")
+                                                 << "%INFO%: het beeldje \\Beeld\\weg.svg staat niet in de map";
+}
+
+// Given a theme's folder, the checker reads its card as the game lists it.
+void tst_controle::checksTheThemeCard()
+{
+    QFETCH(QByteArray, info);
+    QFETCH(QString, expected);
+    const QString folder = m_dir.path() + "/kaart-"
+                           + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("\\W"), "_");
+    QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairsFile()));
+    QVERIFY(writeFile(folder + "/Beeld/kaart.png", png(Qt::darkBlue)));
+    const QString path = folder + "/thema.txt";
+    if (info == "FIFO")
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    else if (info == "ZERO")
+        QVERIFY(QFile::link("/dev/zero", path));
+    else if (!info.isNull())
+        QVERIFY(writeFile(path, info));
+    expected.replace("%INFO%", path);
+
+    QProcess run;
+    run.start(checker(), {folder});
+    QVERIFY(run.waitForFinished(20000));
+    QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QCOMPARE(lines.last(), BothFine);
+    if (expected.isEmpty()) {
+        QCOMPARE(lines, QStringList{BothFine});
+        QCOMPARE(run.exitCode(), 0);
+        return;
+    }
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.first().startsWith(expected), qPrintable(lines.first()));
+    QCOMPARE(run.exitCode(), 1);
 }
 
 void tst_controle::usageErrors_data()

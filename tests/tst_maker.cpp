@@ -7,6 +7,7 @@
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
+#include "maker/ThemeDocument.h"
 #include "maker/frmMaker.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Label.h"
@@ -33,7 +34,7 @@ void answerWith(const QString &button)
                 return;
             }
         }
-        QFAIL(qPrintable(QStringLiteral("no button %1").arg(button)));
+        QFAIL(qPrintable(QStringLiteral("no button %1 in: %2").arg(button, box->text())));
     });
 }
 
@@ -238,6 +239,63 @@ private slots:
         QVERIFY(check.run(theme.pairsFile, &error));
         QVERIFY(check.problems().isEmpty());
         QCOMPARE(check.serves(1) && check.serves(2), true);
+    }
+
+    // On a full disk Ctrl+S and "Bewaar" save nothing, say so in Dutch, and
+    // leave the files as they were and the edit unsaved.
+    void aFullDiskSavesNothingAndSaysSo()
+    {
+        openCopy();
+        const QString folder = m_window->document()->folder();
+        const QMap<QString, QByteArray> saved = snapshot(folder);
+        typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        QTest::mouseClick(m_window->cell(5, 0)->pictureLabel(), Qt::LeftButton);
+        QTest::keyClicks(m_window->pronunciationField(), QStringLiteral("koo-nein"));
+        QString saveMessage;
+        QString keepMessage;
+        {
+            FullDisk full;
+            readMessage(&saveMessage);
+            QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+            readMessage(&keepMessage);
+            clickButton(m_window.get(), QStringLiteral("Bewaar"));
+        }
+        QVERIFY2(saveMessage.contains(QStringLiteral("de schijf is vol")), qPrintable(saveMessage));
+        QVERIFY2(keepMessage.contains(QStringLiteral("niet bewaard")), qPrintable(keepMessage));
+        QVERIFY(m_window->document()->isModified());
+        QCOMPARE(snapshot(folder), saved);
+    }
+
+    // A theme saved in another window since it was opened: Ctrl+S asks before
+    // it puts this version in its place.
+    void savingOverAnotherWindowsSaveAsks()
+    {
+        openCopy();
+        const QString folder = m_window->document()->folder();
+        maker::ThemeDocument other;
+        QString error;
+        QVERIFY(other.open(folder, false, &error));
+        other.setField(5, 4, QStringLiteral("haas"));
+        QVERIFY(other.save(&error));
+        typeName(m_window->cell(2, 0), QStringLiteral("kuikentje"));
+        const auto onDisk = [&](int line, int field) {
+            spel::PairsFile file;
+            QString ignored;
+            return loadPairs(m_window->document()->pairsFile(), &file, &ignored) ? file.fields(line).value(field)
+                                                                                 : QString();
+        };
+        answerWith(QStringLiteral("Annuleren"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(m_window->document()->isModified());
+        QCOMPARE(onDisk(5, 4), QStringLiteral("haas"));
+        // The shortcut reaches the window once it is active again.
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        answerWith(QStringLiteral("Toch opslaan"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!m_window->document()->isModified());
+        QCOMPARE(onDisk(2, 4), QStringLiteral("kuikentje"));
+        QCOMPARE(onDisk(5, 4), QStringLiteral("konijn"));
     }
 
     // Closing with unsaved changes asks; each answer does what it says.

@@ -1,5 +1,6 @@
 // The Maker's model without a window: edits and undo, the checks as a teacher
 // reads them, saving in the game's format, and the theme folders.
+#include "BoardFixture.h"
 #include "board/PairsCheck.h"
 #include "board/PairsReader.h"
 #include "maker/PictureImport.h"
@@ -8,12 +9,14 @@
 #include "maker/ThemeFolders.h"
 #include "toolkit/Colours.h"
 #include "toolkit/Directories.h"
+#include "toolkit/FileWrite.h"
 #include "toolkit/Themes.h"
 
 #include <QtTest>
 
 #include <QDirIterator>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using maker::CellProblem;
@@ -223,6 +226,106 @@ private slots:
         QCOMPARE(file.fields(3).value(6), QStringLiteral("bijenkorf"));
         QCOMPARE(file.fields(3).size(), 8);
         QCOMPARE(file.fields(2), document.lines().at(1));
+    }
+
+    // A save that can't be finished (a full disk, after the small thema.txt
+    // or before it) leaves both files as they were: never a new name beside
+    // the old pairs, never an empty pairs file.
+    void aSaveCutShortLeavesTheThemeWhole_data()
+    {
+        QTest::addColumn<long long>("room"); // bytes a file may grow to
+        QTest::newRow("nothing fits") << 0LL;
+        QTest::newRow("thema.txt fits, the pairs file not") << 200LL;
+    }
+    void aSaveCutShortLeavesTheThemeWhole()
+    {
+        QFETCH(long long, room);
+        const QString folder = copyOf(QStringLiteral("boerderij"), toolkit::Themes::userFolder() + "/vol");
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(folder, false, &error));
+        document.setName(QStringLiteral("Een nieuwe naam"));
+        document.setField(3, 6, QStringLiteral("bijenkorf"));
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        QVERIFY(bytesOf(folder + "/thema.txt").size() < room || room == 0);
+        {
+            FullDisk full(room);
+            QVERIFY(!document.save(&error));
+        }
+        QVERIFY2(error.contains(QStringLiteral("de schijf is vol")), qPrintable(error));
+        QCOMPARE(snapshot(folder), before);
+        QVERIFY(document.isModified());
+        QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"vol"});
+        // With room again the same edit is saved whole.
+        QVERIFY2(document.save(&error), qPrintable(error));
+        QVERIFY(bytesOf(folder + "/thema.txt").startsWith("naam|Een nieuwe naam"));
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // A save changes the two files and nothing else: pictures, licences and
+    // the pronunciation table stay, as does the folder's mode; nothing is
+    // left beside it.
+    void aSaveKeepsTheRestOfTheFolder()
+    {
+        const QString folder = copyOf(QStringLiteral("natuur"), toolkit::Themes::userFolder() + "/bos");
+        write(folder + "/Data/Uitspraak.txt", "eekhoorn|eek-hoorn\n");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(folder, false, &error));
+        document.setField(1, 4, QStringLiteral("eikel"));
+        QMap<QString, QByteArray> expected = snapshot(folder);
+        QVERIFY2(document.save(&error), qPrintable(error));
+        expected[folder + "/Data/plonkies.txt"] = document.pairsBytes();
+        QCOMPARE(snapshot(folder), expected);
+        QCOMPARE(QFileInfo(folder).permissions() & 0777, QFileInfo(folder + "/Beeld").permissions() & 0777);
+        QCOMPARE(QFileInfo(folder).permissions() & QFile::ReadOther, QFile::ReadOther);
+        QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"bos"});
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // Two windows on one theme: the one that saves second is told the theme
+    // changed since it was opened, and not the one that saved.
+    void aThemeSavedElsewhereIsNoticed()
+    {
+        const QString folder = copyOf(QStringLiteral("keuken"), toolkit::Themes::userFolder() + "/keuken");
+        ThemeDocument first;
+        ThemeDocument second;
+        QString error;
+        QVERIFY(first.open(folder, false, &error));
+        QVERIFY(second.open(folder, false, &error));
+        QVERIFY(!first.changedOnDisk());
+        first.setField(2, 4, QStringLiteral("pannetje"));
+        QVERIFY(first.save(&error));
+        QVERIFY(!first.changedOnDisk());
+        QVERIFY(second.changedOnDisk());
+        QVERIFY(second.open(folder, false, &error));
+        QVERIFY(!second.changedOnDisk());
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+
+    // A save killed half-way leaves a hidden copy; the next Maker removes it,
+    // but not one a running Maker is writing.
+    void anInterruptedSaveIsCleanedUp()
+    {
+        const QString root = toolkit::Themes::userFolder();
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 pid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString dead = QStringLiteral("%1/.bewaren-%2-dieren").arg(root).arg(pid);
+        const QString running =
+            QStringLiteral("%1/.bewaren-%2-dieren").arg(root).arg(QCoreApplication::applicationPid());
+        write(dead + "/Data/plonkies.txt", "x");
+        write(running + "/Data/plonkies.txt", "x");
+        toolkit::removeInterruptedWrites(root);
+        QVERIFY(!QFileInfo::exists(dead));
+        QVERIFY(QFileInfo::exists(running));
+        QVERIFY(QDir(running).removeRecursively());
     }
 
     // Each break shows on the card it concerns, once, in a teacher's words;

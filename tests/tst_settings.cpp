@@ -101,6 +101,11 @@ private slots:
     void notOurFileGivesTheDefaultsAndOneWarning_data();
     void notOurFileGivesTheDefaultsAndOneWarning();
     void fileFromBeforeTheBigBoardIsRead();
+    void aThemeNoListCanGiveCostsOnlyTheTheme_data();
+    void aThemeNoListCanGiveCostsOnlyTheTheme();
+    void everyThemeIdComesBackAsItWasSaved_data();
+    void everyThemeIdComesBackAsItWasSaved();
+    void aFullDiskKeepsTheFileAndIsToldOnce();
 };
 
 void SettingsTest::initTestCase()
@@ -289,8 +294,6 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
                                     << false;
     QTest::newRow("big board not true or false")
         << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nbigBoard=ja\n") << false;
-    QTest::newRow("a theme id with a control character")
-        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\ntheme=mijn/\x01\n") << false;
     QTest::newRow("huge") << QByteArray(100000, 'x') << false;
     QTest::newRow("a folder") << QByteArray() << true;
 }
@@ -345,6 +348,102 @@ void SettingsTest::fileFromBeforeTheBigBoardIsRead()
     QCOMPARE(read.tune, QString("3"));
     QCOMPARE(read.bigBoard, false);
     QVERIFY(settingsWarnings.isEmpty());
+}
+
+void SettingsTest::aThemeNoListCanGiveCostsOnlyTheTheme_data()
+{
+    QTest::addColumn<QByteArray>("theme"); // as the file holds it
+    QTest::newRow("a control character") << QByteArray("mijn/\x01");
+    QTest::newRow("a newline, as QSettings escapes it") << QByteArray("\"mijn/nl\\nnaam\"");
+    QTest::newRow("a right-to-left override") << QByteArray("\"mijn/a\\x202e\"");
+    QTest::newRow("out of the themes folder") << QByteArray("mijn/../../etc");
+    QTest::newRow("a hidden folder") << QByteArray("mijn/.inlezen-x");
+    QTest::newRow("a backslash") << QByteArray("\"mijn/a\\\\b\"");
+    QTest::newRow("no known kind") << QByteArray("elders/dieren");
+    QTest::newRow("far too long") << "mijn/" + QByteArray(300, 'x');
+}
+
+// The issue a newline in a folder's name once caused: the game wrote what it
+// could not read back, and every setting went back to the defaults.
+void SettingsTest::aThemeNoListCanGiveCostsOnlyTheTheme()
+{
+    QFETCH(QByteArray, theme);
+    BoardFixture fixture;
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, "[General]\nlevel=2\nsound=false\nmusic=true\ntune=3\nbigBoard=true\ntheme=" + theme + "\n");
+    const toolkit::StoredSettings read = toolkit::Settings::load();
+    QCOMPARE(read.theme, QString());
+    QCOMPARE(read.level, 2);
+    QCOMPARE(read.sound, false);
+    QCOMPARE(read.tune, QString("3"));
+    QCOMPARE(read.bigBoard, true);
+    QCOMPARE(settingsWarnings.size(), 1);
+}
+
+void SettingsTest::everyThemeIdComesBackAsItWasSaved_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::newRow("none") << QString();
+    QTest::newRow("the game's") << "plonkies";
+    QTest::newRow("own pairs") << "eigen";
+    QTest::newRow("a comma, which QSettings reads as a list") << "mijn/een,twee";
+    QTest::newRow("a semicolon, an equals sign and a hash") << "thema/a;b=c#d";
+    QTest::newRow("quotes") << "mijn/juf \"Anja\" 2\"";
+    QTest::newRow("accents, then hex digits") << QString::fromUtf8("mijn/\xc3\xa9\xc3\xa9nfa1");
+    QTest::newRow("an emoji") << QString::fromUtf8("mijn/\xf0\x9f\xa6\x92 dieren");
+    QTest::newRow("spaces at both ends") << "mijn/ ruim ";
+    QTest::newRow("a section header") << "mijn/[General]";
+}
+
+void SettingsTest::everyThemeIdComesBackAsItWasSaved()
+{
+    QFETCH(QString, theme);
+    BoardFixture fixture;
+    toolkit::StoredSettings saved;
+    saved.level = 2;
+    saved.sound = false;
+    saved.tune = "5";
+    saved.theme = theme;
+    QVERIFY(toolkit::Settings::save(saved));
+    QVERIFY(toolkit::Settings::load() == saved);
+    QSettings written(toolkit::Settings::filePath(), QSettings::IniFormat);
+    QCOMPARE(written.value("theme").toString(), theme);
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+// On a full disk a change leaves the file as it was, and the teacher is told
+// once in Dutch; the next change once there is room writes them all.
+void SettingsTest::aFullDiskKeepsTheFileAndIsToldOnce()
+{
+    BoardFixture fixture;
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    const QByteArray before = "[General]\nlevel=1\nsound=true\nmusic=true\ntune=3\n";
+    writeFile(path, before);
+    Run run;
+    const auto onDisk = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    {
+        FullDisk full;
+        click(run.w->ui().optNiveau2);
+        click(run.w->ui().chkGeluid);
+    }
+    QCOMPARE(onDisk(), before);
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    QVERIFY2(fixture.problemMessages.first().contains("niet bewaard")
+                 && fixture.problemMessages.first().contains("de schijf is vol"),
+             qPrintable(fixture.problemMessages.first()));
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"plonkies.conf"});
+
+    click(run.w->ui().chkGrootBord);
+    const toolkit::StoredSettings read = toolkit::Settings::load();
+    QCOMPARE(read.level, 2);
+    QCOMPARE(read.sound, false);
+    QCOMPARE(read.bigBoard, true);
+    QCOMPARE(fixture.problemMessages.size(), 1);
 }
 
 QTEST_MAIN(SettingsTest)

@@ -8,6 +8,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
+#include "toolkit/Settings.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,6 +89,8 @@ private slots:
     void brokenThemePlaysOnFromTheLastGoodReading();
     void voiceSaysTheThemesNames();
     void themesOwnPronunciationComesFirst();
+    void onlyFolderNamesTheSettingsCanKeepAreListed_data();
+    void onlyFolderNamesTheSettingsCanKeepAreListed();
 };
 
 void ThemesTest::chooserListsEveryTheme_data()
@@ -124,6 +129,52 @@ void ThemesTest::chooserListsEveryTheme()
     QVERIFY(!w.ui().cboThema->itemIcon(expected.indexOf("De boerderij")).isNull());
     QVERIFY(w.ui().cboThema->itemIcon(expected.indexOf("zonder-kaartje")).isNull());
     QVERIFY(fixture.fatalMessages.isEmpty());
+}
+
+void ThemesTest::onlyFolderNamesTheSettingsCanKeepAreListed_data()
+{
+    QTest::addColumn<QByteArray>("folder"); // the name's bytes on disk
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("a newline") << QByteArray("nl\nnaam") << false;
+    QTest::newRow("a carriage return") << QByteArray("cr\rnaam") << false;
+    QTest::newRow("a right-to-left override") << QByteArray("rtl\xe2\x80\xaenaam") << false;
+    QTest::newRow("a line separator") << QByteArray("ls\xe2\x80\xa8naam") << false;
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("oud\xe9\xff") << false;
+    QTest::newRow("hidden") << QByteArray(".verborgen") << false;
+    QTest::newRow("far too long") << QByteArray(201, 'x') << false;
+    QTest::newRow("accents, spaces and a comma") << QByteArray("\xc3\xa9\xc3\xa9n, twee drie") << true;
+    QTest::newRow("a backslash, a separator in the pairs file") << QByteArray("juf\\anja") << false;
+    QTest::newRow("quotes") << QByteArray("juf \"Anja\" 2") << true;
+    QTest::newRow("an emoji") << QByteArray("\xf0\x9f\xa6\x92 dieren") << true;
+    QTest::newRow("a semicolon and an equals sign") << QByteArray("a;b=c") << true;
+}
+
+// A folder whose name can't come back as the same folder from the settings
+// is not offered; every name that is comes back from the settings file.
+void ThemesTest::onlyFolderNamesTheSettingsCanKeepAreListed()
+{
+    QFETCH(QByteArray, folder);
+    QFETCH(bool, listed);
+    BoardFixture fixture;
+    QDir().mkpath(userThemes(fixture));
+    const QByteArray path = QFile::encodeName(userThemes(fixture)) + '/' + folder;
+    QVERIFY(::mkdir(path.constData(), 0755) == 0);
+    writeTheme(QFile::decodeName(path), "t", "naam|Gekozen\nbeeld|\\Beeld\\ta1.svg\n");
+
+    frmPlonkies w;
+    showForTest(w);
+    click(w.ui().imgInstellen);
+    QCOMPARE(w.ui().cboThema->texts().contains("Gekozen"), listed);
+    if (!listed)
+        return;
+    choose(w, "Gekozen");
+    toolkit::StoredSettings chosen;
+    chosen.level = 2;
+    chosen.theme = w.settings().theme;
+    QCOMPARE(chosen.theme, QStringLiteral("mijn/") + QFile::decodeName(folder));
+    QVERIFY(toolkit::Settings::save(chosen));
+    QCOMPARE(toolkit::Settings::load().theme, chosen.theme);
+    QCOMPARE(toolkit::Settings::load().level, 2);
 }
 
 void ThemesTest::chosenThemeDealsAtTheNextExercise()

@@ -6,6 +6,7 @@
 //   exit status: 0 the file serves both levels (warnings allowed), 1 it does not, 2 usage error
 #include "board/PairsCheck.h"
 #include "spel/PairsFile.h"
+#include "toolkit/Themes.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -28,11 +29,12 @@ const char Help[] = "Controleert een bestand met paren voor Plonkies, zoals het 
                     "beeldje of naam die twee keer in één ronde komt (regels r, r+3, r+6, r+9, r+12).\n"
                     "Beeldjes worden eerst gezocht naast de map Data van het bestand, dan in de map\n"
                     "van het programma. Een beeldje dat te bleek is voor het bord of de kolom geeft\n"
-                    "een waarschuwing.\n"
+                    "een waarschuwing. Van de map van een thema wordt ook thema.txt gecontroleerd.\n"
                     "\n"
                     "  -h, --help  deze uitleg\n"
                     "\n"
-                    "Afloop: 0 het bestand is goed voor beide niveaus, 1 het is dat niet,\n"
+                    "Afloop: 0 het bestand is goed voor beide niveaus, 1 het is dat niet of de map\n"
+                    "van het thema heeft een probleem,\n"
                     "2 verkeerd gebruik of het bestand is niet te lezen.";
 
 QString verdict(const PairsCheck &check, int level)
@@ -58,8 +60,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     QString path = args.at(1);
-    if (QFileInfo(path).isDir())
+    // A theme's folder: its card in thema.txt is checked too.
+    QStringList folderProblems;
+    if (QFileInfo(path).isDir()) {
+        folderProblems << toolkit::Themes::infoProblems(path);
         path += QStringLiteral("/Data/plonkies.txt");
+    }
 
     PairsCheck check;
     QString error;
@@ -69,6 +75,8 @@ int main(int argc, char *argv[])
     }
     for (const PairsCheck::Problem &problem : check.problems())
         say(stdout, problem.describe());
+    for (const QString &problem : std::as_const(folderProblems))
+        say(stdout, problem);
     say(stdout, verdict(check, 1) + QStringLiteral("; ") + verdict(check, 2));
-    return check.serves(1) && check.serves(2) ? 0 : 1;
+    return check.serves(1) && check.serves(2) && folderProblems.isEmpty() ? 0 : 1;
 }

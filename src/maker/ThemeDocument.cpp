@@ -2,6 +2,7 @@
 #include "board/PairsReader.h"
 #include "spel/Bibliotheek.h"
 #include "spel/PairsFile.h"
+#include "spel/TextLines.h"
 #include "toolkit/Directories.h"
 #include "toolkit/FileWrite.h"
 #include "toolkit/SafeFile.h"
@@ -123,9 +124,26 @@ bool ThemeDocument::open(const QString &folder, bool readOnly, QString *error, c
     // Saved with the line ends it came with, so an unchanged file stays the same bytes.
     const qsizetype end = bytes.indexOf('\n');
     m_crlf = end > 0 && bytes.at(end - 1) == '\r';
+    m_diskState = diskState();
     m_undo.setClean();
     emit changed();
     return true;
+}
+
+QByteArray ThemeDocument::diskState() const
+{
+    QByteArray info;
+    QByteArray pairs;
+    QString ignored;
+    toolkit::readDataFile(m_folder + QStringLiteral("/thema.txt"), MaxInfoBytes, &info, &ignored,
+                          toolkit::SizeRule::ReadPrefix);
+    toolkit::readDataFile(pairsFile(), spel::PairsFile::BytesRead, &pairs, &ignored, toolkit::SizeRule::ReadPrefix);
+    return info + '\0' + pairs;
+}
+
+bool ThemeDocument::changedOnDisk() const
+{
+    return !m_new && !m_folder.isEmpty() && diskState() != m_diskState;
 }
 
 QString ThemeDocument::field(int line, int field) const
@@ -135,10 +153,8 @@ QString ThemeDocument::field(int line, int field) const
 
 QString ThemeDocument::cleaned(const QString &value, bool isName)
 {
-    QString text = value;
-    text.removeIf([](QChar c) {
-        return c == QLatin1Char('|') || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-    });
+    QString text = spel::visibleText(value);
+    text.remove(QLatin1Char('|'));
     if (isName)
         text = text.trimmed().left(spel::PairsFile::MaxNameLength);
     return text;
@@ -271,10 +287,15 @@ bool ThemeDocument::save(QString *error)
         *error = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
         return false;
     }
-    // The pairs file last: the game lists a folder once it has one.
-    if (!toolkit::writeFileAtomically(m_folder + QStringLiteral("/thema.txt"), themeInfoBytes(), error)
-        || !toolkit::writeFileAtomically(pairsFile(), pairsBytes(), error))
+    // Both files in one step, so the game never lists a new name beside the
+    // old pairs; where that can't be, the pairs file last, as the game lists a
+    // folder once it has one.
+    if (!toolkit::writeFilesTogether(
+            m_folder,
+            {{QStringLiteral("thema.txt"), themeInfoBytes()}, {QStringLiteral("Data/plonkies.txt"), pairsBytes()}},
+            error))
         return false;
+    m_diskState = diskState();
     m_new = false;
     m_undo.setClean();
     emit changed();

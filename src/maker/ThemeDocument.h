@@ -59,6 +59,9 @@ public:
     QByteArray pairsBytes() const;
     QByteArray themeInfoBytes() const;
     bool save(QString *error);
+    // Its files differ from what was opened or last saved here: another
+    // window or program saved it since.
+    bool changedOnDisk() const;
     // The lines as they stand, for the board to play, in folder (never the
     // theme's own): the pairs file as save() writes it, beside links to the
     // theme's pictures and pronunciation table. The pairs file, or empty with
@@ -91,11 +94,13 @@ private:
     void edit(const QString &text, QList<Change> changes);
     void apply(const QList<Change> &changes, bool undo);
     QString &slot(int line, int field);
+    QByteArray diskState() const;
 
     QString m_folder;
     QString m_name;
     QString m_picture;
     QList<QStringList> m_lines;
+    QByteArray m_diskState; // thema.txt and the pairs file as last read or written
     bool m_readOnly = false;
     bool m_new = false;
     bool m_crlf = false;

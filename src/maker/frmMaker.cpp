@@ -362,6 +362,20 @@ bool frmMaker::save()
     }
     // A name still being typed belongs in the save.
     m_document.finishTyping();
+    if (m_document.changedOnDisk()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Plonkies Maker"),
+                        QStringLiteral("Het thema \"%1\" is veranderd sinds u het opende, misschien in een ander "
+                                       "venster. Opslaan zet uw versie in de plaats van die veranderingen.")
+                            .arg(m_document.name()),
+                        QMessageBox::NoButton, this);
+        QPushButton *overwrite = box.addButton(QStringLiteral("Toch opslaan"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() != overwrite)
+            return false;
+    }
     QString error;
     if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
         tell(error);

@@ -4,6 +4,7 @@
 #include "music/frmMuziek.h"
 #include "screens/frmEinde.h"
 #include "screens/frmGebruik.h"
+#include "toolkit/Errors.h"
 #include "toolkit/Form.h"
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
@@ -42,8 +43,19 @@ void Programma::saveSettings()
     const toolkit::StoredSettings now = m_hoofdvenster->settings();
     if (m_settings && *m_settings == now)
         return;
-    m_settings = now;
-    toolkit::Settings::save(now);
+    QString error;
+    if (toolkit::Settings::save(now, &error)) {
+        m_settings = now;
+        return;
+    }
+    // What is stored stays as it was, so the next change tries again; the
+    // teacher hears of it once, not at every click.
+    if (m_toldSettingsNotSaved)
+        return;
+    m_toldSettingsNotSaved = true;
+    toolkit::reportProblem(QStringLiteral("De instellingen zijn niet bewaard: %1\n\nPlonkies speelt verder; "
+                                          "bij de volgende start gelden de instellingen van daarvoor.")
+                               .arg(error));
 }
 
 void Programma::startMusicHost()

@@ -66,6 +66,7 @@ private:
     void saveSettings();
 
     std::optional<toolkit::StoredSettings> m_settings;
+    bool m_toldSettingsNotSaved = false;
     std::unique_ptr<frmMuziek> m_muziek;
     // Not a unique_ptr: a closed window deletes itself later, and this
     // pointer then turns null by itself.

@@ -71,7 +71,7 @@ bool parseThemeInfo(const QByteArray &bytes, ThemeInfo *info, QString *error)
         const QString key = line.section(QLatin1Char('|'), 0, 0).trimmed();
         const QString value = line.section(QLatin1Char('|'), 1);
         if (key == QStringLiteral("naam"))
-            parsed.name = value.trimmed();
+            parsed.name = shownText(value);
         else if (key == QStringLiteral("beeld"))
             parsed.picture = value.trimmed();
     }

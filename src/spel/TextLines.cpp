@@ -105,4 +105,20 @@ QHash<QString, QString> wordTable(const QByteArray &bytes, QStringList *skipped)
     return table;
 }
 
+QString visibleText(const QString &text)
+{
+    QString shown = text;
+    shown.removeIf([](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+               || category == QChar::Separator_Paragraph;
+    });
+    return shown;
+}
+
+QString shownText(const QString &text)
+{
+    return visibleText(text).trimmed();
+}
+
 } // namespace spel

@@ -33,4 +33,11 @@ QStringList boundedTextLines(QByteArray bytes, qint64 maxBytes, int maxLines, in
 // space in its word (those go to *skipped when given). Words are lower case.
 QHash<QString, QString> wordTable(const QByteArray &bytes, QStringList *skipped = nullptr);
 
+// A name as every window shows it, on one line and left to right as typed:
+// without control or format characters (the bidirectional overrides among
+// them) or line breaks. shownText trims it too; visibleText keeps the spaces
+// at its ends, for a name still being typed.
+QString visibleText(const QString &text);
+QString shownText(const QString &text);
+
 } // namespace spel

@@ -1,16 +1,13 @@
 #include "toolkit/Settings.h"
+#include "toolkit/FileWrite.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
+#include "toolkit/Themes.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <algorithm>
-#include <cstdio>
 
 namespace toolkit {
 
@@ -23,8 +20,6 @@ const QString MusicKey = QStringLiteral("music");
 const QString TuneKey = QStringLiteral("tune");
 const QString BigBoardKey = QStringLiteral("bigBoard");
 const QString ThemeKey = QStringLiteral("theme");
-// A theme id is a folder name with a short prefix.
-constexpr int MaxThemeId = 300;
 
 // QSettings reads almost any bytes as INI without complaint, so a file counts
 // as ours only when it holds our four keys, each with a value we write, and
@@ -70,10 +65,8 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     const bool tuneOk = tune.isEmpty()
                         || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
     const QString theme = file.value(ThemeKey).toString();
-    const bool themeOk = theme.size() <= MaxThemeId
-                         && std::none_of(theme.cbegin(), theme.cend(), [](QChar c) { return c.unicode() < 0x20; });
     if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music) || !tuneOk
-        || !isSwitch(bigBoard) || !themeOk) {
+        || !isSwitch(bigBoard)) {
         *why = QStringLiteral("a value out of range");
         return false;
     }
@@ -81,11 +74,46 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     out->sound = sound == QLatin1String("true");
     out->music = music == QLatin1String("true");
     out->tune = tune;
-    out->theme = theme;
+    // A theme no list can give costs only the theme: the default is played
+    // and the teacher's other choices stay.
+    if (theme.isEmpty() || Themes::isId(theme)) {
+        out->theme = theme;
+    } else {
+        out->theme.clear();
+        qCWarning(lcSettings).noquote() << "Settings file" << path << "names no theme the game can list;"
+                                        << "the default theme is played";
+    }
     out->bigBoard = bigBoard == QLatin1String("true");
     return true;
 }
 } // namespace
+
+QByteArray iniString(const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    // Quoted, so ',' ';' '=' and spaces are plain text; all but printable
+    // ASCII as \xHHHH, and a hex digit after such an escape escaped too, so no
+    // reader can take it as part of the number.
+    QByteArray out = "\"";
+    bool afterEscape = false;
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        const bool hexDigit = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += char(u);
+            afterEscape = false;
+        } else if (u < 0x20 || u > 0x7e || (afterEscape && hexDigit)) {
+            out += "\\x" + QByteArray::number(uint(u), 16).rightJustified(4, '0');
+            afterEscape = true;
+        } else {
+            out += char(u);
+            afterEscape = false;
+        }
+    }
+    return out + '"';
+}
 
 bool StoredSettings::operator==(const StoredSettings &other) const
 {
@@ -115,33 +143,26 @@ StoredSettings Settings::load()
     return settings;
 }
 
-bool Settings::save(const StoredSettings &settings)
+bool Settings::save(const StoredSettings &settings, QString *error)
 {
     const QString path = filePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    // Beside the old file, so the rename stays on one file system and is atomic.
-    const QString temporary = path + QStringLiteral(".new-%1").arg(QCoreApplication::applicationPid());
-    bool written = QDir().mkpath(folder);
-    if (written) {
-        QFile::remove(temporary);
-        QSettings file(temporary, QSettings::IniFormat);
-        file.setValue(LevelKey, QString::number(settings.level == 2 ? 2 : 1));
-        file.setValue(SoundKey, settings.sound ? QStringLiteral("true") : QStringLiteral("false"));
-        file.setValue(MusicKey, settings.music ? QStringLiteral("true") : QStringLiteral("false"));
-        file.setValue(TuneKey, settings.tune);
-        file.setValue(BigBoardKey, settings.bigBoard ? QStringLiteral("true") : QStringLiteral("false"));
-        file.setValue(ThemeKey, settings.theme);
-        file.sync();
-        written = file.status() == QSettings::NoError;
-    }
-    // rename(2) replaces the old file, garbage or not, in one step.
-    if (written)
-        written = std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!written) {
-        QFile::remove(temporary);
-        qCWarning(lcSettings).noquote() << "Settings not saved to" << path;
-    }
-    return written;
+    const auto onOff = [](bool on) { return on ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); };
+    // The INI text QSettings reads, written in one piece through the writer
+    // that checks every byte reached the disk before it replaces the old file.
+    QByteArray text = QByteArrayLiteral("[General]\n");
+    text += "bigBoard=" + onOff(settings.bigBoard) + '\n';
+    text += "level=" + QByteArray(settings.level == 2 ? "2" : "1") + '\n';
+    text += "music=" + onOff(settings.music) + '\n';
+    text += "sound=" + onOff(settings.sound) + '\n';
+    text += "theme=" + iniString(settings.theme) + '\n';
+    text += "tune=" + iniString(settings.tune) + '\n';
+    QString reason;
+    if (writeFileAtomically(path, text, &reason))
+        return true;
+    qCWarning(lcSettings).noquote() << "Settings not saved:" << reason;
+    if (error)
+        *error = reason;
+    return false;
 }
 
 } // namespace toolkit

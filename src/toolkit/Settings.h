@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace toolkit {
@@ -25,9 +26,13 @@ public:
     // The stored settings, or the defaults when there are none. A file that
     // is not one we wrote is ignored with one warning (plonkies.settings).
     static StoredSettings load();
-    // Writes the whole file anew beside the old one and renames it over, so a
-    // crash leaves either file whole. False, with a warning, when it fails.
-    static bool save(const StoredSettings &settings);
+    // Writes the whole file anew beside the old one and renames it over once
+    // every byte is on the disk, so a crash or a full disk leaves either file
+    // whole. False, with a warning and a Dutch reason, when it fails.
+    static bool save(const StoredSettings &settings, QString *error = nullptr);
 };
+
+// A value as QSettings' INI form quotes and escapes it.
+QByteArray iniString(const QString &value);
 
 } // namespace toolkit

@@ -1,9 +1,12 @@
 #include "toolkit/Themes.h"
 #include "spel/Bibliotheek.h"
+#include "spel/TextLines.h"
 #include "toolkit/Directories.h"
+#include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
@@ -19,10 +22,9 @@ constexpr qint64 MaxInfoBytes = 4096;
 // What one line of the chooser can show.
 constexpr int MaxNameLength = 40;
 
-QString shown(QString text)
+QString shown(const QString &text)
 {
-    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
-    return text.trimmed().left(MaxNameLength);
+    return spel::shownText(text).left(MaxNameLength);
 }
 
 QString pairsFileIn(const QString &folder)
@@ -50,6 +52,13 @@ Theme themeIn(const QString &folder, const QString &id, const QString &fallbackN
     return theme;
 }
 
+const QString OwnPairsId = QStringLiteral("eigen");
+const QString GameId = QStringLiteral("plonkies");
+const QString ShippedPrefix = QStringLiteral("thema/");
+const QString OwnPrefix = QStringLiteral("mijn/");
+// Far longer than any name a teacher gives a folder; a settings file holds it.
+constexpr int MaxFolderName = 200;
+
 QList<Theme> themesUnder(const QString &root, const QString &idPrefix)
 {
     QList<Theme> themes;
@@ -59,6 +68,11 @@ QList<Theme> themesUnder(const QString &root, const QString &idPrefix)
         if (themes.size() == MaxThemesPerFolder)
             break;
         const QString folder = dir.absoluteFilePath(name);
+        if (!Themes::isFolderName(name)) {
+            qCWarning(lcData).noquote() << "Theme folder" << folder.toUtf8().toPercentEncoding("/ ")
+                                        << "not listed: its name can't be kept in the settings";
+            continue;
+        }
         if (isOrdinaryFile(pairsFileIn(folder)))
             themes << themeIn(folder, idPrefix + name, name);
     }
@@ -88,14 +102,14 @@ bool ownPairsPresent(const QString &working, const QString &program)
 
 Theme ownTheme(const QString &working)
 {
-    Theme theme = themeIn(working, QStringLiteral("eigen"), QString());
+    Theme theme = themeIn(working, OwnPairsId, QString());
     theme.naam = QStringLiteral("Eigen paren");
     return theme;
 }
 
 Theme gameTheme(const QString &program)
 {
-    return themeIn(program, QStringLiteral("plonkies"), QStringLiteral("Plonkies"));
+    return themeIn(program, GameId, QStringLiteral("Plonkies"));
 }
 } // namespace
 
@@ -107,8 +121,8 @@ QList<Theme> Themes::list()
     if (ownPairsPresent(working, program))
         themes << ownTheme(working);
     themes << gameTheme(program);
-    themes << themesUnder(program + QStringLiteral("/Themas"), QStringLiteral("thema/"));
-    themes << themesUnder(userFolder(), QStringLiteral("mijn/"));
+    themes << themesUnder(program + QStringLiteral("/Themas"), ShippedPrefix);
+    themes << themesUnder(userFolder(), OwnPrefix);
     return themes;
 }
 
@@ -126,6 +140,59 @@ Theme Themes::find(const QList<Theme> &themes, const QString &id)
             return theme;
     }
     return themes.value(0);
+}
+
+bool Themes::isFolderName(const QString &name)
+{
+    // A backslash would be read as a separator in the pairs file's paths.
+    if (name.isEmpty() || name.size() > MaxFolderName || name.startsWith(QLatin1Char('.'))
+        || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false;
+    // Bytes that are no UTF-8 would be kept as another name than the folder's.
+    if (QFile::decodeName(QFile::encodeName(name)) != name || name.contains(QChar::ReplacementCharacter))
+        return false;
+    const QList<uint> characters = name.toUcs4();
+    return std::none_of(characters.cbegin(), characters.cend(), [](uint c) {
+        const QChar::Category category = QChar::category(char32_t(c));
+        return category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+               || category == QChar::Separator_Paragraph;
+    });
+}
+
+QStringList Themes::infoProblems(const QString &folder)
+{
+    const QString path = folder + QStringLiteral("/thema.txt");
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return {};
+    QByteArray bytes;
+    QString error;
+    if (!readDataFile(path, MaxInfoBytes, &bytes, &error))
+        return {QStringLiteral("%1: %2").arg(path, error)};
+    const bool text = std::none_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        return (uchar(c) < 0x20 && c != '\n' && c != '\r' && c != '\t') || c == 0x7f;
+    });
+    if (!text)
+        return {QStringLiteral("%1: dit is geen tekstbestand").arg(path)};
+    spel::ThemeInfo parsed;
+    if (!spel::parseThemeInfo(bytes, &parsed, &error))
+        return {QStringLiteral("%1: %2").arg(path, error.section(QStringLiteral(": "), 1))};
+    const QString picture = Directories::join(folder, parsed.picture);
+    if (!isOrdinaryFile(picture))
+        return {QStringLiteral("%1: het beeldje %2 staat niet in de map van het thema (gezocht: %3)")
+                    .arg(path, parsed.picture, picture)};
+    return {};
+}
+
+bool Themes::isId(const QString &id)
+{
+    if (id == OwnPairsId || id == GameId)
+        return true;
+    for (const QString &prefix : {ShippedPrefix, OwnPrefix}) {
+        if (id.startsWith(prefix))
+            return isFolderName(id.mid(prefix.size()));
+    }
+    return false;
 }
 
 } // namespace toolkit

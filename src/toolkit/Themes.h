@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace toolkit {
 
@@ -26,6 +27,16 @@ public:
     static Theme defaultTheme();
     // The theme with this id, else the first of the list: the default.
     static Theme find(const QList<Theme> &themes, const QString &id);
+
+    // What a folder's name must be for the folder to be listed as a theme:
+    // a name that comes back as the same folder, shown on one line, that the
+    // settings can keep. Others are not listed.
+    static bool isFolderName(const QString &name);
+    // What the settings may keep as a theme: an id the list can give.
+    static bool isId(const QString &id);
+    // What is wrong with a theme folder's thema.txt, one Dutch line each;
+    // none when it is right or missing (the folder's name then stands in).
+    static QStringList infoProblems(const QString &folder);
 };
 
 } // namespace toolkit
