@@ -6,8 +6,10 @@
 #include "board/PairsReader.h"
 #include "maker/LibrarySearch.h"
 #include "maker/PictureImport.h"
+#include "maker/frmMaker.h"
 #include "spel/PairsFile.h"
 #include "toolkit/Directories.h"
+#include "toolkit/Themes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -167,6 +169,61 @@ private slots:
         }
         QCOMPARE(shown, 60 * Runs);
         times.report(qPrintable(QStringLiteral("opening a theme of 15 lines, 60 %1").arg(QTest::currentDataTag())));
+    }
+
+    // A themes folder as a school may grow one, or as a fault may leave it:
+    // listing it, as the game's chooser and the Maker's list do, and the
+    // Maker's window opening on it.
+    void listThemes_data()
+    {
+        QTest::addColumn<int>("themes");
+        QTest::addColumn<int>("emptyFolders");
+        QTest::newRow("5 themes") << 5 << 0;
+        QTest::newRow("500 themes") << 500 << 0;
+        QTest::newRow("100000 empty folders and 5 themes") << 5 << 100000;
+    }
+    void listThemes()
+    {
+        QFETCH(int, themes);
+        QFETCH(int, emptyFolders);
+        QTemporaryDir data;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        const QString root = toolkit::Themes::userFolder();
+        const QString shipped = toolkit::Directories::programDirectory() + "/Themas/boerderij";
+        QFile pairs(shipped + "/Data/plonkies.txt");
+        QVERIFY(pairs.open(QIODevice::ReadOnly));
+        const QByteArray lines = pairs.readAll();
+        QFile koe(shipped + "/Beeld/koe.svg");
+        QVERIFY(koe.open(QIODevice::ReadOnly));
+        const QByteArray picture = koe.readAll();
+        for (int n = 0; n < themes; ++n) {
+            const QString folder = QStringLiteral("%1/thema-%2").arg(root).arg(n, 4, 10, QLatin1Char('0'));
+            QDir().mkpath(folder + "/Data");
+            QDir().mkpath(folder + "/Beeld");
+            QFile file(folder + "/Data/plonkies.txt");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(lines);
+            QFile info(folder + "/thema.txt");
+            QVERIFY(info.open(QIODevice::WriteOnly));
+            info.write(QStringLiteral("naam|Thema %1\nbeeld|\\Beeld\\koe.svg\n").arg(n).toUtf8());
+            QFile card(folder + "/Beeld/koe.svg");
+            QVERIFY(card.open(QIODevice::WriteOnly));
+            card.write(picture);
+        }
+        for (int n = 0; n < emptyFolders; ++n)
+            QDir().mkpath(QStringLiteral("%1/leeg-%2").arg(root).arg(n));
+        Times list;
+        Times window;
+        int listed = 0;
+        for (int run = 0; run < 5; ++run) {
+            list.time([&] { listed = int(toolkit::Themes::list().size()); });
+            window.time([&] { maker::frmMaker maker; });
+        }
+        qInfo("%s: %d listed", QTest::currentDataTag(), listed);
+        list.report(qPrintable(QStringLiteral("listing the themes, %1").arg(QTest::currentDataTag())));
+        window.report(qPrintable(QStringLiteral("the Maker's window made, %1").arg(QTest::currentDataTag())));
+        qputenv("XDG_DATA_HOME", previous);
     }
 
 private:

@@ -42,10 +42,10 @@ bool isOwn(const QString &folder)
     return QFileInfo(folder).absoluteFilePath().startsWith(root + QLatin1Char('/'));
 }
 
-QList<ThemeEntry> list()
+QList<ThemeEntry> list(QStringList *notes)
 {
     QList<ThemeEntry> entries;
-    for (const toolkit::Theme &theme : toolkit::Themes::list()) {
+    for (const toolkit::Theme &theme : toolkit::Themes::list(notes)) {
         ThemeEntry entry;
         entry.id = theme.id;
         entry.name = theme.naam;

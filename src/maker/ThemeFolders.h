@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace maker {
 
@@ -19,7 +20,7 @@ struct ThemeEntry
 
 namespace themeFolders {
 
-QList<ThemeEntry> list();
+QList<ThemeEntry> list(QStringList *notes = nullptr);
 // A new folder in the user's themes folder, named after name and unlike any
 // there; made at once, so pictures chosen before the first save have a home.
 QString makeFolder(const QString &name, QString *error);

@@ -275,7 +275,8 @@ CardCell *frmMaker::cell(int line, int field) const
 void frmMaker::fillThemeList(QString select)
 {
     m_switching = true;
-    m_entries = themeFolders::list();
+    QStringList notes;
+    m_entries = themeFolders::list(&notes);
     // A new theme is listed by the game once saved; till then the Maker lists it itself.
     if (m_document.isNew() && !m_document.folder().isEmpty())
         m_entries.prepend({QString(), m_document.name() + QStringLiteral(" (nog niet bewaard)"), m_document.folder(),
@@ -287,6 +288,12 @@ void frmMaker::fillThemeList(QString select)
             item->setIcon(QIcon(thumbnail(entry.picture, QSize(ListSide, ListSide))));
         if (entry.folder == select)
             m_themes->setCurrentItem(item);
+    }
+    // Below the themes, where no row of a theme can shift: she can't choose it.
+    for (const QString &note : std::as_const(notes)) {
+        auto *item = new QListWidgetItem(note, m_themes);
+        item->setFlags(Qt::NoItemFlags);
+        item->setToolTip(note);
     }
     m_switching = false;
 }
@@ -417,7 +424,8 @@ void frmMaker::duplicateTheme()
         tell(error);
         return;
     }
-    m_entries = themeFolders::list();
+    QStringList notes;
+    m_entries = themeFolders::list(&notes);
     openTheme(folder);
 }
 
@@ -474,7 +482,8 @@ void frmMaker::deleteTheme()
     }
     if (entry.folder == m_document.folder()) {
         m_document.makeNew(QString(), QString());
-        m_entries = themeFolders::list();
+        QStringList notes;
+        m_entries = themeFolders::list(&notes);
         if (!m_entries.isEmpty())
             openTheme(m_entries.first().folder);
     }
@@ -516,7 +525,8 @@ void frmMaker::importTheme()
         tell(error);
         return;
     }
-    m_entries = themeFolders::list();
+    QStringList notes;
+    m_entries = themeFolders::list(&notes);
     openTheme(folder);
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/SafeFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -15,9 +16,11 @@ namespace toolkit {
 
 namespace {
 const QString PairsLiteral = QStringLiteral("\\Data\\plonkies.txt");
-// A folder with thousands of entries is not a teacher's themes folder; the
-// chooser stays short and the panel opens at once.
-constexpr int MaxThemesPerFolder = 200;
+// Far more than a school makes, and still quick to list (500 themes: 20 ms);
+// a folder with more entries than that is no teacher's themes folder, and
+// only its first entries are looked at, so the panel still opens at once.
+constexpr int MaxThemesPerFolder = 1000;
+constexpr int MaxFolderEntries = 5000;
 constexpr qint64 MaxInfoBytes = 4096;
 // What one line of the chooser can show.
 constexpr int MaxNameLength = 40;
@@ -59,15 +62,29 @@ const QString OwnPrefix = QStringLiteral("mijn/");
 // Far longer than any name a teacher gives a folder; a settings file holds it.
 constexpr int MaxFolderName = 200;
 
-QList<Theme> themesUnder(const QString &root, const QString &idPrefix)
+QList<Theme> themesUnder(const QString &root, const QString &idPrefix, QStringList *notes)
 {
-    QList<Theme> themes;
-    QDir dir(root);
-    const QStringList folders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &name : folders) {
-        if (themes.size() == MaxThemesPerFolder)
+    // Read in the folder's own order and sorted after: a folder flooded with
+    // entries costs no more than its first MaxFolderEntries.
+    QStringList names;
+    bool cut = false;
+    QDirIterator entries(root, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        if (names.size() == MaxFolderEntries) {
+            cut = true;
             break;
-        const QString folder = dir.absoluteFilePath(name);
+        }
+        names << entries.fileName();
+    }
+    names.sort();
+    QList<Theme> themes;
+    for (const QString &name : std::as_const(names)) {
+        if (themes.size() == MaxThemesPerFolder) {
+            cut = true;
+            break;
+        }
+        const QString folder = root + QLatin1Char('/') + name;
         if (!Themes::isFolderName(name)) {
             qCWarning(lcData).noquote() << "Theme folder" << folder.toUtf8().toPercentEncoding("/ ")
                                         << "not listed: its name can't be kept in the settings";
@@ -75,6 +92,16 @@ QList<Theme> themesUnder(const QString &root, const QString &idPrefix)
         }
         if (isOrdinaryFile(pairsFileIn(folder)))
             themes << themeIn(folder, idPrefix + name, name);
+    }
+    if (cut) {
+        const QString note = QStringLiteral("In %1 staan meer mappen dan Plonkies bekijkt (%2 mappen, %3 thema's); "
+                                            "thema's daarna ontbreken in de lijst.")
+                                 .arg(root)
+                                 .arg(MaxFolderEntries)
+                                 .arg(MaxThemesPerFolder);
+        qCWarning(lcData).noquote() << note;
+        if (notes)
+            *notes << note;
     }
     // Not QCollator: its ICU tables would cost the game more memory than a
     // short list of names is worth.
@@ -113,7 +140,7 @@ Theme gameTheme(const QString &program)
 }
 } // namespace
 
-QList<Theme> Themes::list()
+QList<Theme> Themes::list(QStringList *notes)
 {
     QList<Theme> themes;
     const QString program = Directories::programDirectory();
@@ -121,8 +148,8 @@ QList<Theme> Themes::list()
     if (ownPairsPresent(working, program))
         themes << ownTheme(working);
     themes << gameTheme(program);
-    themes << themesUnder(program + QStringLiteral("/Themas"), ShippedPrefix);
-    themes << themesUnder(userFolder(), OwnPrefix);
+    themes << themesUnder(program + QStringLiteral("/Themas"), ShippedPrefix, notes);
+    themes << themesUnder(userFolder(), OwnPrefix, notes);
     return themes;
 }
 

@@ -21,8 +21,9 @@ public:
     // $XDG_DATA_HOME/plonkies/themas (~/.local/share/... by default).
     static QString userFolder();
     // The own pairs first (when present), then the game's pairs, the shipped
-    // themes and the teacher's, each group by name. Never empty.
-    static QList<Theme> list();
+    // themes and the teacher's, each group by name. Never empty. A folder
+    // with more entries than are looked at is told in notes, in Dutch.
+    static QList<Theme> list(QStringList *notes = nullptr);
     // The default: the own pairs when they are there now, else the game's.
     static Theme defaultTheme();
     // The theme with this id, else the first of the list: the default.
