@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString BothFine = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): in orde");
@@ -80,6 +82,8 @@ private slots:
     void initTestCase();
     void reportsEveryProblem_data();
     void reportsEveryProblem();
+    void checksTheVoicesTable_data();
+    void checksTheVoicesTable();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -226,6 +230,70 @@ void tst_controle::reportsEveryProblem()
         lines.removeLast();
     QCOMPARE(lines, expected);
     QCOMPARE(run.exitCode(), status);
+}
+
+void tst_controle::checksTheVoicesTable_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at Data/Uitspraak.txt
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QString>("problem"); // empty: none
+
+    QTest::newRow("good table") << "file" << QByteArray("# mijn woorden\nkoe|[[ku:]]\nolifant|olie-fant\n")
+                                << QString();
+    QTest::newRow("no table") << "none" << QByteArray() << QString();
+    QTest::newRow("binary file") << "file" << QByteArray("koe|k\0\xFF\xFEoe\n", 12)
+                                 << "%TABLE%: dit is geen tekstbestand in UTF-8";
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "%TABLE%: het is geen gewoon bestand";
+    QTest::newRow("/dev/zero linked in") << "zero" << QByteArray() << "%TABLE%: het is geen gewoon bestand";
+    QTest::newRow("1 MB table") << "file" << QByteArray("koe|kat\n").repeated(128 * 1024)
+                                << "%TABLE%: het bestand is te groot (meer dan 64 kB)";
+    // Each crashed espeak-ng 1.51 as the game said the word.
+    QTest::newRow("400 phonemes") << "file"
+                                  << "koe|ku\nhoe|[[" + QByteArray(400, 'a') + "]]\n"
+                                  << "%TABLE%, regel 2: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)";
+    QTest::newRow("an abbreviation of 172")
+        << "file"
+        << "hoe|a." + QByteArray(170, 'c') + "\n"
+        << "%TABLE%, regel 1: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)";
+    QTest::newRow("65 phonemes in one word") << "file"
+                                             << "hoe|[[" + QByteArray(65, 'a') + "]]\n"
+                                             << "%TABLE%, regel 1: de uitspraak van \"hoe\": de klanken "
+                                                "\"aaaaaaaaaaaaaaaaaaaa…\" zijn te lang voor de stem";
+    QTest::newRow("13 consonants in a row") << "file"
+                                            << "hoe|a." + QByteArray(13, 'c') + "\n"
+                                            << "%TABLE%, regel 1: de uitspraak van \"hoe\": te veel medeklinkers "
+                                               "achter elkaar in \"a.ccccccccccccc\"";
+}
+
+// The pronunciation table beside the pairs: what the voice would skip is a
+// problem of the theme, and the checker says so.
+void tst_controle::checksTheVoicesTable()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, table);
+    QFETCH(QString, problem);
+    const QString folder = m_dir.path() + "/tabel-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairsFile()));
+    const QString tablePath = folder + "/Data/Uitspraak.txt";
+    if (kind == "file")
+        QVERIFY(writeFile(tablePath, table));
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(tablePath).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", tablePath));
+
+    QProcess run;
+    run.start(checker(), {folder});
+    QVERIFY(run.waitForFinished(20000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QStringList expected;
+    if (!problem.isEmpty())
+        expected << QString(problem).replace("%TABLE%", tablePath);
+    QCOMPARE(lines, expected << BothFine);
+    QCOMPARE(run.exitCode(), problem.isEmpty() ? 0 : 1);
 }
 
 void tst_controle::usageErrors_data()
