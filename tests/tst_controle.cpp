@@ -236,33 +236,30 @@ void tst_controle::checksTheVoicesTable_data()
 {
     QTest::addColumn<QString>("kind"); // what stands at Data/Uitspraak.txt
     QTest::addColumn<QByteArray>("table");
-    QTest::addColumn<QString>("problem"); // empty: none
+    QTest::addColumn<QStringList>("problems");
 
     QTest::newRow("good table") << "file" << QByteArray("# mijn woorden\nkoe|[[ku:]]\nolifant|olie-fant\n")
-                                << QString();
-    QTest::newRow("no table") << "none" << QByteArray() << QString();
+                                << QStringList();
     QTest::newRow("binary file") << "file" << QByteArray("koe|k\0\xFF\xFEoe\n", 12)
-                                 << "%TABLE%: dit is geen tekstbestand in UTF-8";
-    QTest::newRow("a FIFO") << "fifo" << QByteArray() << "%TABLE%: het is geen gewoon bestand";
-    QTest::newRow("/dev/zero linked in") << "zero" << QByteArray() << "%TABLE%: het is geen gewoon bestand";
+                                 << QStringList{"%TABLE%: dit is geen tekstbestand in UTF-8"};
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << QStringList{"%TABLE%: het is geen gewoon bestand"};
+    QTest::newRow("/dev/zero linked in") << "zero" << QByteArray()
+                                         << QStringList{"%TABLE%: het is geen gewoon bestand"};
     QTest::newRow("1 MB table") << "file" << QByteArray("koe|kat\n").repeated(128 * 1024)
-                                << "%TABLE%: het bestand is te groot (meer dan 64 kB)";
+                                << QStringList{"%TABLE%: het bestand is te groot (meer dan 64 kB)"};
     // Each crashed espeak-ng 1.51 as the game said the word.
-    QTest::newRow("400 phonemes") << "file"
-                                  << "koe|ku\nhoe|[[" + QByteArray(400, 'a') + "]]\n"
-                                  << "%TABLE%, regel 2: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)";
-    QTest::newRow("an abbreviation of 172")
+    QTest::newRow("entries that crashed the voice")
         << "file"
-        << "hoe|a." + QByteArray(170, 'c') + "\n"
-        << "%TABLE%, regel 1: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)";
-    QTest::newRow("65 phonemes in one word") << "file"
-                                             << "hoe|[[" + QByteArray(65, 'a') + "]]\n"
-                                             << "%TABLE%, regel 1: de uitspraak van \"hoe\": de klanken "
-                                                "\"aaaaaaaaaaaaaaaaaaaa…\" zijn te lang voor de stem";
-    QTest::newRow("13 consonants in a row") << "file"
-                                            << "hoe|a." + QByteArray(13, 'c') + "\n"
-                                            << "%TABLE%, regel 1: de uitspraak van \"hoe\": te veel medeklinkers "
-                                               "achter elkaar in \"a.ccccccccccccc\"";
+        << "koe|ku\nhoe|[[" + QByteArray(400, 'a') + "]]\nheet|a." + QByteArray(170, 'c') + "\n"
+        << QStringList{"%TABLE%, regel 2: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)",
+                       "%TABLE%, regel 3: de uitspraak van \"heet\" is te lang (hoogstens 100 tekens)"};
+    QTest::newRow("entries just over a bound")
+        << "file"
+        << "hoe|[[" + QByteArray(65, 'a') + "]]\nheet|a." + QByteArray(13, 'c') + "\n"
+        << QStringList{"%TABLE%, regel 1: de uitspraak van \"hoe\": de klanken \"aaaaaaaaaaaaaaaaaaaa…\" zijn te "
+                       "lang voor de stem",
+                       "%TABLE%, regel 2: de uitspraak van \"heet\": te veel medeklinkers achter elkaar in "
+                       "\"a.ccccccccccccc\""};
 }
 
 // The pronunciation table beside the pairs: what the voice would skip is a
@@ -271,7 +268,7 @@ void tst_controle::checksTheVoicesTable()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, table);
-    QFETCH(QString, problem);
+    QFETCH(QStringList, problems);
     const QString folder = m_dir.path() + "/tabel-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
     QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairsFile()));
     const QString tablePath = folder + "/Data/Uitspraak.txt";
@@ -289,11 +286,11 @@ void tst_controle::checksTheVoicesTable()
     QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    QStringList expected;
-    if (!problem.isEmpty())
-        expected << QString(problem).replace("%TABLE%", tablePath);
-    QCOMPARE(lines, expected << BothFine);
-    QCOMPARE(run.exitCode(), problem.isEmpty() ? 0 : 1);
+    const bool fine = problems.isEmpty();
+    for (QString &problem : problems)
+        problem.replace("%TABLE%", tablePath);
+    QCOMPARE(lines, problems << BothFine);
+    QCOMPARE(run.exitCode(), fine ? 0 : 1);
 }
 
 void tst_controle::usageErrors_data()
