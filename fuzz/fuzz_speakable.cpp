@@ -44,30 +44,34 @@ void synthesise(const QString &text)
     espeak_Synchronize();
 }
 
-// Every word and phoneme word within its bound, and the whole text too.
+// Every word and phoneme word within its bound, and the whole text too:
+// words end at spaces and at [[ and ]].
 void checkBounds(const QString &text)
 {
     if (text.size() > MaxSpoken)
         abort();
     bool phonemes = false;
-    for (QString word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (word.startsWith(QLatin1String("[["))) {
-            phonemes = true;
-            word = word.mid(2);
-        }
-        // "]]" ends the phonemes; a sign may follow it in the same word.
-        const qsizetype close = phonemes ? word.indexOf(QLatin1String("]]")) : -1;
-        const QString phonemeWord = close >= 0 ? word.left(close) : phonemes ? word : QString();
-        const QString plainWord = close >= 0 ? word.mid(close + 2) : phonemes ? QString() : word;
-        if (phonemeWord.size() > MaxPhonemeWord || plainWord.toUtf8().size() > MaxWordBytes)
+    QString word;
+    auto endWord = [&] {
+        if (phonemes ? word.size() > MaxPhonemeWord : word.toUtf8().size() > MaxWordBytes)
             abort();
-        for (const QString &part : {phonemeWord, plainWord}) {
-            if (part.contains(QLatin1Char('[')) || part.contains(QLatin1Char(']')))
-                abort();
+        word.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QString two = text.mid(i, 2);
+        if (two == QLatin1String(phonemes ? "]]" : "[[")) {
+            endWord();
+            phonemes = !phonemes;
+            ++i;
+        } else if (text.at(i) == QLatin1Char(' ')) {
+            endWord();
+        } else if (text.at(i) == QLatin1Char('[') || text.at(i) == QLatin1Char(']')) {
+            abort(); // a bracket that is no [[ ]]
+        } else {
+            word += text.at(i);
         }
-        if (close >= 0)
-            phonemes = false;
     }
+    endWord();
     if (phonemes)
         abort(); // a [[ left open
 }

@@ -455,6 +455,8 @@ void SpeechTest::engineTextWithinTheBounds_data()
                                                        << "k'u";
     QTest::newRow("a text and phonemes") << "uit het [[Q'e:l@]] vak"
                                          << "uit het [[Q'e:l@]] vak";
+    QTest::newRow("phonemes right against letters and signs") << "a[[k'u]]4, x[[a]] [[b]]!"
+                                                              << "a[[k'u]]4, x[[a b]]!";
 }
 
 // What reaches espeak-ng: never a word, phoneme word or text over its bound.

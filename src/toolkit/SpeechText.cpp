@@ -54,12 +54,20 @@ private:
 
     void endWord(bool phonemes)
     {
-        if (!m_word.isEmpty())
+        if (!m_word.isEmpty()) {
             m_tokens.append({m_word, phonemes, m_spaced});
-        m_spaced = true;
+            m_spaced = false;
+        }
         m_word.clear();
         m_wordBytes = 0;
         m_consonants = 0;
+    }
+
+    // A space before the next word.
+    void separate(bool phonemes)
+    {
+        endWord(phonemes);
+        m_spaced = true;
     }
 
     // A letter, digit or sign with the marks on it, outside [[ ]].
@@ -68,12 +76,12 @@ private:
         const int bytes = int(cluster.toUtf8().size());
         if (m_wordBytes + bytes > MaxWordBytes) {
             note(QStringLiteral("het woord \"%1\" is te lang voor de stem").arg(shown(m_word + cluster)));
-            endWord(false);
+            separate(false);
         }
         m_consonants = consonant ? m_consonants + 1 : 0;
         if (m_consonants > MaxConsonants) {
             note(QStringLiteral("te veel medeklinkers achter elkaar in \"%1\"").arg(shown(m_word + cluster)));
-            endWord(false);
+            separate(false);
             m_consonants = 1;
         }
         m_word += cluster;
@@ -86,7 +94,7 @@ private:
         if (c.isSpace()) {
             if (c.category() == QChar::Other_Control)
                 note(QStringLiteral("er staat een stuurteken in"));
-            endWord(false);
+            separate(false);
             return i + 1;
         }
         qsizetype next = i + 1;
@@ -101,7 +109,7 @@ private:
                 note(QStringLiteral("er staat een stuurteken in"));
             else
                 note(QStringLiteral("het teken \"%1\" kan de stem niet zeggen").arg(text.mid(i, next - i)));
-            endWord(false);
+            separate(false);
             return next;
         }
         QString cluster = text.mid(i, next - i);
@@ -122,18 +130,18 @@ private:
     {
         for (const QChar c : inside) {
             if (c == QLatin1Char(' ')) {
-                endWord(true);
+                separate(true);
                 continue;
             }
             if (c.unicode() <= 0x20 || c.unicode() >= 0x7F || c == QLatin1Char('[') || c == QLatin1Char(']')) {
                 note(QStringLiteral("tussen [[ en ]] mogen alleen klanktekens staan, zonder \"%1\"").arg(c));
                 if (c.isSpace())
-                    endWord(true);
+                    separate(true);
                 continue;
             }
             if (m_word.size() >= MaxPhonemeWord) {
                 note(QStringLiteral("de klanken \"%1\" zijn te lang voor de stem").arg(shown(m_word)));
-                endWord(true);
+                separate(true);
             }
             m_word += c;
         }
@@ -153,8 +161,6 @@ private:
                 }
                 endWord(false);
                 phonemeText(in.mid(i + 2, close - i - 2));
-                // A sign right after the phonemes stays with them.
-                m_spaced = false;
                 i = close + 2;
                 continue;
             }
@@ -170,12 +176,13 @@ private:
     {
         bool inPhonemes = false;
         for (const Token &token : std::as_const(m_tokens)) {
-            const bool attached = !token.spaced && Punctuation.contains(token.text.at(0));
+            // [[ and ]] end a word for espeak-ng as a space does, so what the
+            // text had right against them stays there.
             QString add;
             if (token.phonemes && !inPhonemes)
-                add = QStringLiteral(" [[");
+                add = token.spaced && !text.isEmpty() ? QStringLiteral(" [[") : QStringLiteral("[[");
             else if (!token.phonemes && inPhonemes)
-                add = attached ? QStringLiteral("]]") : QStringLiteral("]] ");
+                add = token.spaced ? QStringLiteral("]] ") : QStringLiteral("]]");
             else if (!text.isEmpty())
                 add = QStringLiteral(" ");
             add += token.text;
