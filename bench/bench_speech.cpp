@@ -169,6 +169,10 @@ int main(int argc, char **argv)
     instruction.start();
     toolkit::Speech::instance().say(
         QStringLiteral("Sleep de beeldjes uit het GELE vak naar het RODE bolletje onder het beeldje dat erbij past."));
+    const double instructionCallMs = instruction.nsecsElapsed() / 1e6;
+    // Synthesised on the module's thread: the call only hands the text over.
+    while (toolkit::Speech::instance().synthesising())
+        QThread::msleep(1);
     const double instructionMs = instruction.nsecsElapsed() / 1e6;
     toolkit::Speech::instance().stop();
 
@@ -179,7 +183,8 @@ int main(int argc, char **argv)
                 "(+%ld kB), with %lld names kept %ld kB (+%ld kB)\n",
                 loadMs, start, withDevice, withVoice, withVoice - withDevice, (long long)names.size(), withNames,
                 withNames - withVoice);
-    std::printf("the instruction's speak call, synthesised: %.1f ms\n", instructionMs);
+    std::printf("the instruction's speak call: %.2f ms; synthesised and started after %.1f ms\n", instructionCallMs,
+                instructionMs);
     Mix_SetPostMix(nullptr, nullptr);
     return 0;
 }

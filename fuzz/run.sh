@@ -6,6 +6,7 @@
 #                            to build-fuzz/findings/
 # env: FUZZ_TARGETS="pairs help"   only these targets
 #      FUZZ_PARALLEL=1                timed runs of all targets at once
+#      FUZZ_BUILD=DIR                 build there instead of build-fuzz/
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -17,12 +18,15 @@ if [[ ! -f $out/build.ninja ]]; then
 fi
 cmake --build "$out" -j"${JOBS:-$(nproc)}"
 
-targets=${FUZZ_TARGETS:-pairs safefile help agreement pronunciation svg midi themeinfo settings}
+targets=${FUZZ_TARGETS:-pairs safefile help agreement pronunciation svg midi speakable themeinfo settings}
 # Qt's own allocations at exit are no finding of ours. A small quarantine: with
 # the default one each run maps fresh pages, and the targets run at a third of
 # the speed.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=1}
 mode=${1:-60}
+# A timed run drives the libraries behind the readers too (fuzz_speakable's
+# espeak-ng); the replay stays cheap.
+[[ $mode == replay ]] || export FUZZ_SECONDS=$mode
 for t in $targets; do
     seeds=$here/corpus/$t
     if [[ $mode == replay ]]; then

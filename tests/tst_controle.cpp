@@ -84,6 +84,8 @@ private slots:
     void reportsEveryProblem();
     void checksTheThemeCard_data();
     void checksTheThemeCard();
+    void checksTheVoicesTable_data();
+    void checksTheVoicesTable();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -230,6 +232,67 @@ void tst_controle::reportsEveryProblem()
         lines.removeLast();
     QCOMPARE(lines, expected);
     QCOMPARE(run.exitCode(), status);
+}
+
+void tst_controle::checksTheVoicesTable_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at Data/Uitspraak.txt
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("good table") << "file" << QByteArray("# mijn woorden\nkoe|[[ku:]]\nolifant|olie-fant\n")
+                                << QStringList();
+    QTest::newRow("binary file") << "file" << QByteArray("koe|k\0\xFF\xFEoe\n", 12)
+                                 << QStringList{"%TABLE%: dit is geen tekstbestand in UTF-8"};
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << QStringList{"%TABLE%: het is geen gewoon bestand"};
+    QTest::newRow("/dev/zero linked in") << "zero" << QByteArray()
+                                         << QStringList{"%TABLE%: het is geen gewoon bestand"};
+    QTest::newRow("1 MB table") << "file" << QByteArray("koe|kat\n").repeated(128 * 1024)
+                                << QStringList{"%TABLE%: het bestand is te groot (meer dan 64 kB)"};
+    // Each crashed espeak-ng 1.51 as the game said the word.
+    QTest::newRow("entries that crashed the voice")
+        << "file"
+        << "koe|ku\nhoe|[[" + QByteArray(400, 'a') + "]]\nheet|a." + QByteArray(170, 'c') + "\n"
+        << QStringList{"%TABLE%, regel 2: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)",
+                       "%TABLE%, regel 3: de uitspraak van \"heet\" is te lang (hoogstens 100 tekens)"};
+    QTest::newRow("entries just over a bound")
+        << "file"
+        << "hoe|[[" + QByteArray(65, 'a') + "]]\nheet|a." + QByteArray(13, 'c') + "\n"
+        << QStringList{"%TABLE%, regel 1: de uitspraak van \"hoe\": de klanken \"aaaaaaaaaaaaaaaaaaaa…\" zijn te "
+                       "lang voor de stem",
+                       "%TABLE%, regel 2: de uitspraak van \"heet\": te veel medeklinkers achter elkaar in "
+                       "\"a.ccccccccccccc\""};
+}
+
+// The pronunciation table beside the pairs: what the voice would skip is a
+// problem of the theme, and the checker says so.
+void tst_controle::checksTheVoicesTable()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, table);
+    QFETCH(QStringList, problems);
+    const QString folder = m_dir.path() + "/tabel-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+    QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairsFile()));
+    const QString tablePath = folder + "/Data/Uitspraak.txt";
+    if (kind == "file")
+        QVERIFY(writeFile(tablePath, table));
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(tablePath).constData(), 0600), 0);
+    else if (kind == "zero")
+        QVERIFY(QFile::link("/dev/zero", tablePath));
+
+    QProcess run;
+    run.start(checker(), {folder});
+    QVERIFY(run.waitForFinished(20000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const bool fine = problems.isEmpty();
+    for (QString &problem : problems)
+        problem.replace("%TABLE%", tablePath);
+    QCOMPARE(lines, problems << BothFine);
+    QCOMPARE(run.exitCode(), fine ? 0 : 1);
 }
 
 void tst_controle::checksTheThemeCard_data()

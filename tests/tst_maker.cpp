@@ -430,6 +430,62 @@ private slots:
         speech.setPlayedPairsFile(QString());
         QCOMPARE(speech.mended(QStringLiteral("konijn")), QStringLiteral("konijn"));
     }
+
+    void refusesWhatTheVoiceCantTake_data()
+    {
+        QTest::addColumn<QString>("spoken"); // typed
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QByteArray>("inTable"); // a colleague's entry
+        const QString notKept = QStringLiteral("De uitspraak is niet bewaard: de uitspraak van \"konijn\"");
+        // The entries crashed espeak-ng 1.51, in the Maker and in the game.
+        QTest::newRow("13 consonants") << "a." + QString(13, 'c')
+                                       << notKept + ": te veel medeklinkers achter elkaar in \"a.ccccccccccccc\"."
+                                       << "[[" + QByteArray(400, 'a') + "]]";
+        QTest::newRow("a word of 66 bytes")
+            << QString(33, QChar(0xE9))
+            << notKept + ": het woord \"" + QString(20, QChar(0xE9)) + "…\" is te lang voor de stem."
+            << "a." + QByteArray(170, 'c');
+        QTest::newRow("an unclosed [[") << "[[k'o:nEin" << notKept + ": er staat [[ zonder ]]."
+                                        << "[[" + QByteArray(65, 'a') + "]]";
+        QTest::newRow("a symbol") << QString::fromUtf8("koo-nein \u20AC")
+                                  << notKept + QString::fromUtf8(": het teken \"\u20AC\" kan de stem niet zeggen.")
+                                  << QByteArray("kat ").repeated(25000);
+    }
+
+    // A pronunciation the voice can't take is refused with the reason, and
+    // nothing is written; one already in the theme's table (a colleague's
+    // zip) is passed over when the name is said.
+    void refusesWhatTheVoiceCantTake()
+    {
+        QFETCH(QString, spoken);
+        QFETCH(QString, told);
+        QFETCH(QByteArray, inTable);
+        openCopy();
+        toolkit::Speech &speech = toolkit::Speech::instance();
+        QSignalSpy said(&speech, &toolkit::Speech::speakRequested);
+        CardCell *cell = m_window->cell(5, 0);
+        QTest::mouseClick(cell->pictureLabel(), Qt::LeftButton);
+        // Pasted: the keyboard of the test types ASCII only.
+        m_window->pronunciationField()->setFocus();
+        m_window->pronunciationField()->insert(spoken);
+        clickButton(m_window.get(), QStringLiteral("ProbeerUitspraak"));
+        QCOMPARE(said.last().at(0).toString(), spoken);
+        QString message;
+        readMessage(&message);
+        QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("Bewaar")), Qt::LeftButton);
+        QCOMPARE(message, told);
+        const QString table = m_window->document()->folder() + QStringLiteral("/Data/Uitspraak.txt");
+        QVERIFY(!QFileInfo::exists(table));
+
+        QVERIFY(QDir().mkpath(QFileInfo(table).absolutePath()));
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("konijn|" + inTable + "\n");
+        file.close();
+        clickButton(m_window.get(), QStringLiteral("Zeg het"));
+        QCOMPARE(said.last(), (QVariantList{QStringLiteral("konijn"), QStringLiteral("konijn")}));
+        speech.stop();
+    }
 };
 
 QTEST_MAIN(TestMaker)

@@ -12,6 +12,7 @@
 #include "toolkit/Shape.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
+#include "toolkit/SpeechText.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
@@ -58,6 +59,10 @@ private slots:
     void brokenTableSpeaksUnmended();
     void makersMendedNameIsSaid_data();
     void makersMendedNameIsSaid();
+    void engineTextWithinTheBounds_data();
+    void engineTextWithinTheBounds();
+    void tableEntriesAtTheBounds_data();
+    void tableEntriesAtTheBounds();
 };
 
 void SpeechTest::namePromptAsksAndTheInstructionFollows_data()
@@ -269,15 +274,26 @@ void SpeechTest::tableMendsWords_data()
                                                          << "reels";
     QTest::newRow("only whole words") << QByteArray("kip|[[k'Ip]]\n") << "moederkip kip"
                                       << "moederkip [[k'Ip]]";
-    // Control characters made espeak-ng read out of bounds.
+    // Control characters made espeak-ng read out of bounds; an entry the
+    // voice can't take is skipped, and the word said as it is.
     QTest::newRow("a control character in a spelling") << QByteArray("koe|\x01"
                                                                      "B\n")
                                                        << "koe"
-                                                       << "B";
-    QTest::newRow("phonemes keep only their own letters") << QByteArray("koe|[[k'u\x01\xC3\xA9\x7F:]]\n") << "koe"
-                                                          << "[[k'u:]]";
+                                                       << "koe";
+    QTest::newRow("phonemes with other letters") << QByteArray("koe|[[k'u\x01\xC3\xA9\x7F:]]\n") << "koe"
+                                                 << "koe";
     QTest::newRow("an unclosed [[ is no phoneme text") << QByteArray("koe|[[k'u\n") << "koe"
-                                                       << "k'u";
+                                                       << "koe";
+    // Each crashed espeak-ng 1.51 as the name was said.
+    QTest::newRow("400 phonemes in one word") << "koe|[[" + QByteArray(400, 'a') + "]]\nkip|[[k'Ip]]\n"
+                                              << "koe kip"
+                                              << "koe [[k'Ip]]";
+    QTest::newRow("an abbreviation of 172 letters") << "koe|a." + QByteArray(170, 'c') + "\n"
+                                                    << "koe"
+                                                    << "koe";
+    QTest::newRow("100 kB of words") << "koe|" + QByteArray("kat ").repeated(25000) + "\n"
+                                     << "koe"
+                                     << "koe";
     QTest::newRow("bad lines skipped") << QByteArray("kip\n|[[x]]\ntwee woorden|x\nei|[[_!'EI]]\n") << "kip ei"
                                        << "kip [[_!'EI]]";
 }
@@ -383,6 +399,149 @@ void SpeechTest::makersMendedNameIsSaid()
     QCOMPARE(said.at(0).at(0).toString(), word);
     QCOMPARE(said.at(0).at(1).toString(), engineText);
     speech.stop();
+}
+
+namespace {
+QString repeated(const QString &piece, int times)
+{
+    return piece.repeated(times);
+}
+} // namespace
+
+void SpeechTest::engineTextWithinTheBounds_data()
+{
+    using namespace toolkit::speechtext;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("engineText");
+
+    const QString a64 = repeated("a", MaxPhonemeWord);
+    QTest::newRow("a phoneme word at its bound") << "[[" + a64 + "]]"
+                                                 << "[[" + a64 + "]]";
+    QTest::newRow("a phoneme word over it: split") << "[[" + a64 + "a]]"
+                                                   << "[[" + a64 + " a]]";
+    // 400 crashed espeak-ng 1.51 (353 and more do).
+    QTest::newRow("400 phonemes") << "[[" + repeated("a", 400) + "]]"
+                                  << "[[" + repeated(a64 + " ", 6) + repeated("a", 400 - 6 * MaxPhonemeWord) + "]]";
+    const QString ba = repeated("ba", MaxWordBytes / 2);
+    QTest::newRow("a word at its bound") << ba << ba;
+    QTest::newRow("a word over it: split") << ba + "b" << ba + " b";
+    QTest::newRow("two-byte letters at the bound")
+        << repeated("é", MaxWordBytes / 2) << repeated("é", MaxWordBytes / 2);
+    QTest::newRow("two-byte letters over it")
+        << repeated("é", MaxWordBytes / 2 + 1) << repeated("é", MaxWordBytes / 2) + " é";
+    const QString script = QString::fromUcs4(U"\U0001D49C"); // a letter of four bytes
+    QTest::newRow("four-byte letters over the bound")
+        << repeated(script, MaxWordBytes / 4 + 1) << repeated(script, MaxWordBytes / 4) + " " + script;
+    const QString c12 = repeated("c", MaxConsonants);
+    QTest::newRow("consonants at their bound") << "a." + c12 << "a." + c12;
+    QTest::newRow("consonants over it: split") << "a." + c12 + "c"
+                                               << "a." + c12 + " c";
+    // 167 and more after "a." aborted espeak-ng 1.51 ("stack smashing").
+    QTest::newRow("an abbreviation of 172") << "a." + repeated("c", 170) << "a." + repeated(c12 + " ", 14) + "cc";
+    QTest::newRow("real Dutch words stay whole") << "kinderdagverblijfleidster angstschreeuw"
+                                                 << "kinderdagverblijfleidster angstschreeuw";
+    QTest::newRow("a text cut after its last whole word")
+        << repeated("kat ", MaxSpoken) << repeated("kat ", (MaxSpoken + 1) / 4).trimmed();
+    QTest::newRow("a name of 200 letters in the thanks")
+        << "Bedankt, " + repeated("e", 200) + "!"
+        << "Bedankt, " + repeated(repeated("e", MaxWordBytes) + " ", 3) + repeated("e", 200 - 3 * MaxWordBytes) + "!";
+    QTest::newRow("control characters and symbols are spaces") << "koe\x01kip\tei €5 [x]"
+                                                               << "koe kip ei 5 x";
+    QTest::newRow("marks stay on their letter, a tower of them goes") << "e\u0301\u0301\u0301\u0301\u0301\u0301x"
+                                                                      << "e\u0301\u0301\u0301\u0301x";
+    QTest::newRow("phonemes keep only their own letters") << "[[k'u\x01\xC3\xA9\x7F:]]"
+                                                          << "[[k'u:]]";
+    QTest::newRow("an unclosed [[ is no phoneme text") << "[[k'u"
+                                                       << "k'u";
+    QTest::newRow("a text and phonemes") << "uit het [[Q'e:l@]] vak"
+                                         << "uit het [[Q'e:l@]] vak";
+    QTest::newRow("phonemes right against letters and signs") << "a[[k'u]]4, x[[a]] [[b]]!"
+                                                              << "a[[k'u]]4, x[[a b]]!";
+}
+
+// What reaches espeak-ng: never a word, phoneme word or text over its bound.
+void SpeechTest::engineTextWithinTheBounds()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, engineText);
+    QCOMPARE(toolkit::Speech::forEngine(text), engineText);
+}
+
+void SpeechTest::tableEntriesAtTheBounds_data()
+{
+    using namespace toolkit::speechtext;
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("refusal"); // a part of the message, or empty: taken
+
+    QTest::newRow("a spelling") << "olifant"
+                                << "olie-fant"
+                                << "";
+    QTest::newRow("phonemes") << "zonnebloem"
+                              << "[[z'On@bl,um]]"
+                              << "";
+    QTest::newRow("a replacement at its bound") << "koe" << repeated("ka ", MaxReplacement / 3) + "k"
+                                                << "";
+    QTest::newRow("a replacement over it") << "koe" << repeated("ka ", MaxReplacement / 3) + "ka"
+                                           << "te lang";
+    QTest::newRow("100 kB of words") << "hoe" << repeated("kat ", 25000) << "te lang";
+    QTest::newRow("a phoneme word at its bound") << "koe"
+                                                 << "[[" + repeated("a", MaxPhonemeWord) + "]]"
+                                                 << "";
+    QTest::newRow("a phoneme word over it") << "koe"
+                                            << "[[" + repeated("a", MaxPhonemeWord + 1) + "]]"
+                                            << "te lang voor de stem";
+    QTest::newRow("a word at its bound") << "koe" << repeated("ba", MaxWordBytes / 2) << "";
+    QTest::newRow("a word over it") << "koe" << repeated("ba", MaxWordBytes / 2) + "b"
+                                    << "te lang voor de stem";
+    QTest::newRow("consonants at their bound") << "koe"
+                                               << "a." + repeated("c", MaxConsonants) << "";
+    QTest::newRow("consonants over it") << "koe"
+                                        << "a." + repeated("c", MaxConsonants + 1) << "medeklinkers";
+    QTest::newRow("a word of 40 letters") << repeated("o", MaxEntryWord) << "oo"
+                                          << "";
+    QTest::newRow("a word of 41") << repeated("o", MaxEntryWord + 1) << "oo"
+                                  << "te lang";
+    QTest::newRow("two words") << "rode kool"
+                               << "roo-de kool"
+                               << "geen los woord";
+    QTest::newRow("a control character") << "koe"
+                                         << "k\x01oe"
+                                         << "stuurteken";
+    QTest::newRow("a line break") << "koe"
+                                  << "k\noe"
+                                  << "stuurteken";
+    QTest::newRow("a symbol") << "koe"
+                              << "k€"
+                              << "€";
+    QTest::newRow("an unclosed [[") << "koe"
+                                    << "[[k'u"
+                                    << "[[ zonder ]]";
+    QTest::newRow("other letters in phonemes") << "koe"
+                                               << "[[k'\xC3\xA9]]"
+                                               << "klanktekens";
+}
+
+// The same rule where a teacher mends a name (the Maker), where a theme is
+// checked (plonkies-controle) and where the game reads a table.
+void SpeechTest::tableEntriesAtTheBounds()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, spoken);
+    QFETCH(QString, refusal);
+    const QString problem = toolkit::speechtext::entryProblem(word, spoken);
+    if (refusal.isEmpty())
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    else
+        QVERIFY2(problem.contains(refusal), qPrintable(problem));
+
+    QTemporaryDir theme;
+    QString error;
+    QCOMPARE(toolkit::Speech::instance().setThemeEntry(theme.path(), word, spoken, &error), refusal.isEmpty());
+    QCOMPARE(error, problem);
+    const QStringList checked = toolkit::speechtext::tableProblems((word + "|" + spoken + "\n").toUtf8(),
+                                                                   QStringLiteral("Uitspraak.txt"));
+    QCOMPARE(checked.size(), refusal.isEmpty() ? 0 : 1);
 }
 
 QTEST_MAIN(SpeechTest)

@@ -56,6 +56,9 @@ private slots:
     void theEndCutsTheThanks();
     void makersNameHeard_data();
     void makersNameHeard();
+    void themeTableThatCrashedTheVoice_data();
+    void themeTableThatCrashedTheVoice();
+    void longTextLeavesTheBoardResponding();
 
 private:
     qint64 mark() const { return QFileInfo(m_output).size(); }
@@ -403,6 +406,87 @@ void SpeechAudioTest::makersNameHeard()
     qInfo("heard for %.2f s, peak %d", heard.seconds, heard.peak);
     QVERIFY(heard.peak > Loud);
     QVERIFY(heard.seconds > 0.3);
+}
+
+void SpeechAudioTest::themeTableThatCrashedTheVoice_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    // Each crashed espeak-ng 1.51 in the synthesis, at every start.
+    QTest::newRow("400 phonemes") << "hoe|[[" + QByteArray(400, 'a') + "]]";
+    QTest::newRow("an abbreviation of 172") << "hoe|a." + QByteArray(170, 'c');
+}
+
+// A colleague's theme whose table the voice can't take: the remembered theme
+// opens with the name prompt said, its bad entry skipped.
+void SpeechAudioTest::themeTableThatCrashedTheVoice()
+{
+    QFETCH(QByteArray, entry);
+    BoardFixture fixture;
+    const QString theme = fixture.dataDir() + "/plonkies/themas/collega";
+    QVERIFY(QDir().mkpath(theme + "/Data"));
+    QFile pairs(theme + "/Data/plonkies.txt");
+    QVERIFY(pairs.open(QIODevice::WriteOnly));
+    pairs.write(BoardFixture::standardLines().join('\n').toUtf8() + '\n');
+    pairs.close();
+    QFile table(theme + "/Data/Uitspraak.txt");
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write(entry + "\n");
+    table.close();
+    toolkit::StoredSettings settings;
+    settings.theme = QStringLiteral("mijn/collega");
+    QVERIFY(toolkit::Settings::save(settings));
+    toolkit::Speech::instance().stop(); // nothing said before is heard
+    QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+
+    Programma programma;
+    frmIntro intro(programma);
+    const qint64 before = mark();
+    Heard heard;
+    bool promptOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        promptOpen = dialog != nullptr;
+        heard = heardSince(before, 1.5);
+        if (dialog)
+            dialog->reject();
+    });
+    intro.Timer1_Timer();
+    toolkit::Speech::instance().stop();
+    QVERIFY(promptOpen);
+    QVERIFY(!spoken.isEmpty());
+    QCOMPARE(spoken.at(0).at(1).toString(), QStringLiteral("Hoe heet jij?"));
+    QVERIFY(heard.peak > Loud);
+    QVERIFY(heard.seconds > 0.3);
+}
+
+// espeak-ng works on the module's thread: the longest text the voice takes
+// leaves the board handling events while it is made, and is heard after.
+void SpeechAudioTest::longTextLeavesTheBoardResponding()
+{
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    toolkit::Speech &speech = toolkit::Speech::instance();
+    speech.stop();
+    const qint64 before = mark();
+    int turns = 0;
+    int turnsWhileMade = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, [&] {
+        ++turns;
+        if (speech.synthesising())
+            ++turnsWhileMade;
+    });
+    turn.start();
+    speech.say(QStringLiteral("kinderdagverblijfleidster ").repeated(40));
+    QTRY_VERIFY(!speech.synthesising());
+    turn.stop();
+    const Heard heard = heardSince(before, 1.0);
+    speech.stop();
+    qInfo("%d turns of the event loop, %d while the text was made", turns, turnsWhileMade);
+    QVERIFY(turnsWhileMade > 0);
+    QVERIFY(heard.peak > Loud);
 }
 
 QTEST_MAIN(SpeechAudioTest)

@@ -113,6 +113,7 @@ PLONKIES_AUDIO_EXPORT const PlonkiesAudioApi *plonkies_audio_api()
         table.speech_say = plonkies_speech_say;
         table.speech_stop = plonkies_speech_stop;
         table.speech_close = plonkies_speech_close;
+        table.speech_busy = plonkies_speech_busy;
         return table;
     }();
     return &api;

@@ -8,7 +8,7 @@
 
 /* Raised whenever a function of the table is added, dropped or changed, so
  * the game refuses a module built from other sources instead of calling it. */
-#define PLONKIES_AUDIO_API_VERSION 1
+#define PLONKIES_AUDIO_API_VERSION 2
 
 #ifdef __cplusplus
 extern "C" {
@@ -32,10 +32,13 @@ PLONKIES_AUDIO_EXPORT int plonkies_audio_music_playing(void);
 PLONKIES_AUDIO_EXPORT void plonkies_audio_music_error(char *text, size_t size);
 PLONKIES_AUDIO_EXPORT void plonkies_audio_music_close(void);
 
-/* The Dutch voice through espeak-ng; needs the device open. */
+/* The Dutch voice through espeak-ng; needs the device open. A say returns at
+ * once: the text is synthesised on the module's own thread. busy is 1 from a
+ * say until its text starts (or is dropped). */
 PLONKIES_AUDIO_EXPORT int plonkies_speech_open(const char *voiceName);
 PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect, const char *thenEffect);
 PLONKIES_AUDIO_EXPORT void plonkies_speech_stop(void);
+PLONKIES_AUDIO_EXPORT int plonkies_speech_busy(void);
 PLONKIES_AUDIO_EXPORT void plonkies_speech_close(void);
 
 /* Every function above, so the toolkit looks up one symbol and calls the
@@ -60,6 +63,7 @@ typedef struct PlonkiesAudioApi
     void (*speech_say)(const char *text, int afterEffect, const char *thenEffect);
     void (*speech_stop)(void);
     void (*speech_close)(void);
+    int (*speech_busy)(void);
 } PlonkiesAudioApi;
 
 /* The module's one entry point: the table above, filled in and never freed. */

@@ -8,6 +8,11 @@
 // A name follows the blip and the ending sound follows the name on the audio
 // thread, when the channel before it finishes, so nothing guesses lengths and
 // nothing is cut off.
+//
+// espeak-ng synthesises on a thread of its own, which makes every espeak call
+// (it is not thread-safe): a say only hands the text over and returns, so no
+// text holds up the game's window. The newest say wins; one that was
+// overtaken or stopped is dropped, and its synthesis cut short.
 #include "Effects.h"
 #include "audio/AudioModule.h"
 
@@ -17,9 +22,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -44,12 +52,40 @@ struct Playing
 // times over.
 constexpr size_t MaxSpokenBytes = size_t(16) << 20;
 
+// What a synthesis may make at most: a bounded text takes well under this;
+// anything longer is cut rather than filling the memory.
+constexpr size_t MaxSynthesisedSamples = size_t(22050) * 90;
+
+// A text waiting for the synthesis thread.
+struct Request
+{
+    std::string text;
+    bool afterEffect = false;
+    Mix_Chunk *then = nullptr;
+    unsigned serial = 0;
+};
+
 struct Voice
 {
     int rate = 0;
+    // The synthesis thread's own: only it touches these.
     std::vector<short> synthesised;
     std::map<std::string, std::vector<short>> spoken; // as espeak-ng made it
     size_t spokenBytes = 0;
+    bool cutShort = false;
+
+    std::thread thread;
+    std::mutex lock; // the request, and the serial
+    std::condition_variable wake;
+    bool waiting = false;
+    Request request;
+    std::atomic<bool> quit{false};
+    // Raised by every say and stop: a synthesis of an older serial is stale.
+    std::atomic<unsigned> serial{0};
+    // The text in the thread's hands, from the request to its start.
+    std::atomic<bool> busy{false};
+    // Held while speech is cut or started, so neither sees the other half done.
+    std::mutex control;
 };
 
 Voice *voice = nullptr;
@@ -61,11 +97,18 @@ std::atomic<Playing *> playing{nullptr};
 std::atomic<Mix_Chunk *> speechAfterEffect{nullptr};
 std::atomic<Mix_Chunk *> effectAfterSpeech{nullptr};
 
+unsigned synthesising = 0; // the serial of the text being synthesised
+
 int collectSamples(short *wav, int count, espeak_EVENT *)
 {
+    // A newer say or a stop: the rest of this text is wasted work.
+    if (voice->serial.load() != synthesising || voice->quit.load()) {
+        voice->cutShort = true;
+        return 1;
+    }
     if (wav && count > 0)
         voice->synthesised.insert(voice->synthesised.end(), wav, wav + count);
-    return 0;
+    return voice->synthesised.size() > MaxSynthesisedSamples ? 1 : 0;
 }
 
 // espeak-ng's 16-bit mono at its own rate, converted to what the device plays.
@@ -129,10 +172,16 @@ const std::vector<short> &spokenSamples(const char *text)
         voice->spokenBytes = 0;
     }
     voice->synthesised.clear();
+    voice->cutShort = false;
     const size_t size = std::string(text).size() + 1;
     if (espeak_Synth(text, size, 0, POS_CHARACTER, 0, espeakCHARS_UTF8 | espeakPHONEMES, nullptr, nullptr) != EE_OK
         || espeak_Synchronize() != EE_OK)
         voice->synthesised.clear();
+    static const std::vector<short> none;
+    if (voice->cutShort) { // dropped, and not kept as if it were whole
+        voice->synthesised = std::vector<short>();
+        return none;
+    }
     dropLeadingSilence(&voice->synthesised);
     std::vector<short> &entry = voice->spoken[text];
     entry.assign(voice->synthesised.begin(), voice->synthesised.end()); // no spare capacity kept
@@ -179,6 +228,7 @@ void channelFinished(int channel)
     }
 }
 
+// The caller holds voice->control.
 void cutSpeech()
 {
     speechAfterEffect.store(nullptr);
@@ -187,6 +237,78 @@ void cutSpeech()
     // old text playing nor can it start it, so it can go.
     Mix_HaltChannel(SpeechChannel);
     delete playing.exchange(nullptr);
+}
+
+// Starts the synthesised text, unless a say or stop came after it; runs on the
+// synthesis thread.
+void start(const Request &request, Playing *said)
+{
+    std::lock_guard<std::mutex> hold(voice->control);
+    if (request.serial != voice->serial.load()) {
+        delete said;
+        return;
+    }
+    voice->busy.store(false);
+    Mix_Chunk *chunk = said ? said->chunk : nullptr;
+    playing.store(said);
+    if (!chunk) {
+        if (request.then)
+            Mix_PlayChannel(EffectChannel, request.then, 0);
+        return;
+    }
+    // Both are in their slots before anything can start the speech, so the
+    // effect after it can't be missed.
+    effectAfterSpeech.store(request.then);
+    if (!request.afterEffect) {
+        playOn(SpeechChannel, chunk);
+        return;
+    }
+    // The mixer marks the channel idle before it reports the end, so if it
+    // still plays here, the report comes later and finds the chunk waiting.
+    speechAfterEffect.store(chunk);
+    if (!Mix_Playing(EffectChannel))
+        playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
+}
+
+// The synthesis thread: opens espeak-ng, answers whether it could, then says
+// one text after another until the voice closes.
+void synthesisThread(const std::string &voiceName, int *opened)
+{
+    {
+        int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (rate > 0 && espeak_SetVoiceByName(voiceName.c_str()) != EE_OK) {
+            espeak_Terminate();
+            rate = 0;
+        }
+        if (rate > 0) {
+            espeak_SetParameter(espeakRATE, WordsPerMinute, 0);
+            espeak_SetParameter(espeakVOLUME, VoiceVolume, 0);
+            espeak_SetSynthCallback(collectSamples);
+            voice->rate = rate;
+        }
+        std::lock_guard<std::mutex> hold(voice->lock);
+        *opened = rate > 0 ? 1 : 0;
+        voice->wake.notify_all();
+        if (rate <= 0)
+            return;
+    }
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock<std::mutex> hold(voice->lock);
+            voice->wake.wait(hold, [] { return voice->waiting || voice->quit.load(); });
+            if (voice->quit)
+                break;
+            request = std::move(voice->request);
+            voice->waiting = false;
+        }
+        synthesising = request.serial;
+        Playing *said = nullptr;
+        if (request.serial == voice->serial.load())
+            said = deviceChunk(spokenSamples(request.text.c_str()));
+        start(request, said);
+    }
+    espeak_Terminate();
 }
 
 } // namespace
@@ -200,73 +322,79 @@ PLONKIES_AUDIO_EXPORT int plonkies_speech_open(const char *voiceName)
         return 1;
     if (!Mix_QuerySpec(nullptr, nullptr, nullptr))
         return 0;
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (rate <= 0)
-        return 0;
-    if (espeak_SetVoiceByName(voiceName) != EE_OK) {
-        espeak_Terminate();
+    voice = new Voice;
+    int opened = -1;
+    voice->thread = std::thread(synthesisThread, std::string(voiceName), &opened);
+    {
+        std::unique_lock<std::mutex> hold(voice->lock);
+        voice->wake.wait(hold, [&] { return opened >= 0; });
+    }
+    if (!opened) {
+        voice->thread.join();
+        delete voice;
+        voice = nullptr;
         return 0;
     }
-    espeak_SetParameter(espeakRATE, WordsPerMinute, 0);
-    espeak_SetParameter(espeakVOLUME, VoiceVolume, 0);
-    espeak_SetSynthCallback(collectSamples);
-    voice = new Voice;
-    voice->rate = rate;
     if (Mix_AllocateChannels(-1) <= SpeechChannel)
         Mix_AllocateChannels(SpeechChannel + 1);
     Mix_ChannelFinished(channelFinished);
     return 1;
 }
 
-// Cuts the speech still going and says the text; with afterEffect set, waits
-// for the effect now playing to end. A thenEffect (a wave file, or null)
-// follows the speech. Text within [[ ]] is phonemes.
+// Cuts the speech still going and hands the text to the synthesis thread,
+// which starts it when it is made; with afterEffect set, it waits for the
+// effect now playing to end. A thenEffect (a wave file, or null) follows the
+// speech. Text within [[ ]] is phonemes.
 PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect, const char *thenEffect)
 {
     if (!voice)
         return;
-    cutSpeech();
     Mix_Chunk *then = thenEffect ? loadedEffect(thenEffect, nullptr, 0) : nullptr;
-    Playing *said = deviceChunk(spokenSamples(text));
-    Mix_Chunk *chunk = said ? said->chunk : nullptr;
-    playing.store(said);
-    if (!chunk) {
-        if (then)
-            Mix_PlayChannel(EffectChannel, then, 0);
-        return;
-    }
-    // Both are in their slots before anything can start the speech, so the
-    // effect after it can't be missed.
-    effectAfterSpeech.store(then);
-    if (!afterEffect) {
-        playOn(SpeechChannel, chunk);
-        return;
-    }
-    // The mixer marks the channel idle before it reports the end, so if it
-    // still plays here, the report comes later and finds the chunk waiting.
-    speechAfterEffect.store(chunk);
-    if (!Mix_Playing(EffectChannel))
-        playOn(SpeechChannel, speechAfterEffect.exchange(nullptr));
+    std::lock_guard<std::mutex> cut(voice->control);
+    cutSpeech();
+    std::lock_guard<std::mutex> hold(voice->lock);
+    voice->request = Request{text, afterEffect != 0, then, ++voice->serial};
+    voice->waiting = true;
+    voice->busy.store(true);
+    voice->wake.notify_all();
 }
 
 PLONKIES_AUDIO_EXPORT void plonkies_speech_stop()
 {
-    if (voice)
-        cutSpeech();
+    if (!voice)
+        return;
+    std::lock_guard<std::mutex> cut(voice->control);
+    cutSpeech();
+    std::lock_guard<std::mutex> hold(voice->lock);
+    ++voice->serial;
+    voice->waiting = false;
+    voice->busy.store(false);
+}
+
+PLONKIES_AUDIO_EXPORT int plonkies_speech_busy()
+{
+    return voice && voice->busy.load() ? 1 : 0;
 }
 
 PLONKIES_AUDIO_EXPORT void plonkies_speech_close()
 {
     if (!voice)
         return;
+    {
+        std::lock_guard<std::mutex> hold(voice->lock);
+        ++voice->serial;
+        voice->quit.store(true);
+        voice->wake.notify_all();
+    }
+    voice->thread.join();
     if (Mix_QuerySpec(nullptr, nullptr, nullptr)) {
         Mix_ChannelFinished(nullptr);
+        std::lock_guard<std::mutex> cut(voice->control);
         cutSpeech();
     }
     delete playing.exchange(nullptr);
     delete voice;
     voice = nullptr;
-    espeak_Terminate();
 }
 
 } // extern "C"

@@ -6,6 +6,7 @@
 //   exit status: 0 the file serves both levels (warnings allowed), 1 it does not, 2 usage error
 #include "board/PairsCheck.h"
 #include "spel/PairsFile.h"
+#include "toolkit/SpeechText.h"
 #include "toolkit/Themes.h"
 
 #include <QFileInfo>
@@ -77,6 +78,11 @@ int main(int argc, char *argv[])
         say(stdout, problem.describe());
     for (const QString &problem : std::as_const(folderProblems))
         say(stdout, problem);
+    // The voice's table beside the pairs file: an entry it can't take is skipped.
+    const QStringList voiceProblems = toolkit::speechtext::tableFileProblems(QFileInfo(path).absolutePath()
+                                                                             + QStringLiteral("/Uitspraak.txt"));
+    for (const QString &problem : voiceProblems)
+        say(stdout, problem);
     say(stdout, verdict(check, 1) + QStringLiteral("; ") + verdict(check, 2));
-    return check.serves(1) && check.serves(2) && folderProblems.isEmpty() ? 0 : 1;
+    return check.serves(1) && check.serves(2) && folderProblems.isEmpty() && voiceProblems.isEmpty() ? 0 : 1;
 }

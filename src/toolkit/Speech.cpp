@@ -7,6 +7,7 @@
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
 #include "toolkit/SoundEffects.h"
+#include "toolkit/SpeechText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ bool Speech::open()
     m_say = api->speech_say;
     m_stop = api->speech_stop;
     m_close = api->speech_close;
+    m_busy = api->speech_busy;
     return true;
 }
 
@@ -89,6 +91,11 @@ void Speech::stop()
         m_stop();
 }
 
+bool Speech::synthesising() const
+{
+    return m_busy && m_busy() != 0;
+}
+
 QString Speech::mended(const QString &text, const QString &themeTable)
 {
     // Tests give each fixture a program directory of its own.
@@ -102,15 +109,20 @@ QString Speech::mended(const QString &text, const QString &themeTable)
     // A word starts with a letter or digit: a lone mark, such as an emoji's
     // variation selector, is no word.
     static const QRegularExpression word(QStringLiteral("\\p{L}+"));
+    // Cut before the words are replaced, and no more looked at than the
+    // engine will get.
+    const QString bounded = text.left(4 * speechtext::MaxSpoken);
     QString out;
     qsizetype done = 0;
-    for (const QRegularExpressionMatch &m : word.globalMatch(text)) {
-        out += text.mid(done, m.capturedStart() - done);
+    for (const QRegularExpressionMatch &m : word.globalMatch(bounded)) {
+        if (out.size() > 2 * speechtext::MaxSpoken)
+            break;
+        out += bounded.mid(done, m.capturedStart() - done);
         const QString key = m.captured().toLower();
         out += m_themeTable.words.value(key, m_table.words.value(key, m.captured()));
         done = m.capturedEnd();
     }
-    return forEngine(out + text.mid(done));
+    return forEngine(out + bounded.mid(done));
 }
 
 void Speech::sayName(const QString &name, const QString &themeFolder)
@@ -142,16 +154,12 @@ bool Speech::setThemeEntry(const QString &themeFolder, const QString &word, cons
 {
     const QString key = word.trimmed().toLower();
     const QString value = spoken.trimmed();
-    // One word, as the table matches them: letters only.
-    static const QRegularExpression oneWord(QStringLiteral("^\\p{L}+$"));
-    if (!oneWord.match(key).hasMatch()) {
+    // The same rule as the game's reading: what it would skip is not written.
+    const QString problem = value.isEmpty() ? speechtext::entryProblem(key, QStringLiteral("x"))
+                                            : speechtext::entryProblem(key, value);
+    if (!problem.isEmpty()) {
         if (error)
-            *error = QStringLiteral("\"%1\" is geen los woord: alleen letters, zonder spaties").arg(word);
-        return false;
-    }
-    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-        if (error)
-            *error = QStringLiteral("de uitspraak moet op één regel staan");
+            *error = problem;
         return false;
     }
     const QString path = themeTablePath(themeFolder);
@@ -159,7 +167,7 @@ bool Speech::setThemeEntry(const QString &themeFolder, const QString &word, cons
     if (QFileInfo::exists(path)) {
         QByteArray bytes;
         QString reason;
-        if (!readDataFile(path, limits::TextFile, &bytes, &reason)) {
+        if (!readDataFile(path, speechtext::MaxTableBytes, &bytes, &reason)) {
             if (error)
                 *error = QStringLiteral("%1: %2").arg(path, reason);
             return false;
@@ -195,41 +203,7 @@ bool Speech::setThemeEntry(const QString &themeFolder, const QString &word, cons
 
 QString Speech::forEngine(const QString &text)
 {
-    // Outside [[ ]] no control character reaches the engine (some make
-    // espeak-ng read out of bounds); inside, only the printable ASCII its
-    // phoneme names are made of.
-    QString out;
-    out.reserve(text.size());
-    bool phonemes = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (!phonemes && text.mid(i, 2) == QLatin1String("[[")) {
-            const qsizetype close = text.indexOf(QLatin1String("]]"), i + 2);
-            if (close < 0) {
-                ++i; // an unclosed [[ is no phoneme text
-                continue;
-            }
-            phonemes = true;
-            out += QLatin1String("[[");
-            ++i;
-            continue;
-        }
-        if (phonemes && text.mid(i, 2) == QLatin1String("]]")) {
-            phonemes = false;
-            out += QLatin1String("]]");
-            ++i;
-            continue;
-        }
-        if (phonemes) {
-            if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != QLatin1Char('[') && c != QLatin1Char(']'))
-                out += c;
-        } else if (c.category() != QChar::Other_Control) {
-            out += c;
-        } else if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            out += QLatin1Char(' ');
-        }
-    }
-    return out;
+    return speechtext::forEngine(text);
 }
 
 QString Speech::sayableWords(const QString &text)
@@ -258,18 +232,28 @@ void Speech::readTable(Table *table, const QString &path, bool mayBeMissing)
         return;
     QByteArray bytes;
     QString error;
-    if (!readDataFile(path, limits::TextFile, &bytes, &error)) {
+    if (!readDataFile(path, speechtext::MaxTableBytes, &bytes, &error)) {
         qCWarning(lcAudio) << "Pronunciation table" << path << "not read:" << error;
         return;
     }
     QStringList skipped;
     table->words = spel::wordTable(bytes, &skipped);
+    // An entry espeak-ng can't take would crash the voice or freeze it.
+    for (auto it = table->words.begin(); it != table->words.end();) {
+        const QString problem = speechtext::entryProblem(it.key(), it.value());
+        if (problem.isEmpty()) {
+            ++it;
+            continue;
+        }
+        skipped.append(problem);
+        it = table->words.erase(it);
+    }
     // A binary file would give a warning a line: one, with the count.
     if (!skipped.isEmpty())
         qCWarning(lcAudio).noquote() << QStringLiteral("Pronunciation table %1 skips %2 line(s), the first \"%3\"")
                                             .arg(path)
                                             .arg(skipped.size())
-                                            .arg(skipped.first().left(60));
+                                            .arg(skipped.first().left(80));
 }
 
 } // namespace toolkit

@@ -27,6 +27,9 @@ public:
     void sayAfterEffect(const QString &text, const QString &thenEffect = QString());
     // Cuts all speech, and whatever waited for it.
     void stop();
+    // From a say until its text starts: espeak-ng synthesises on the audio
+    // module's thread while the game goes on.
+    bool synthesising() const;
     // A picture's name as the board says it, with the table of the theme in
     // themeFolder before the program's: what a teacher hears in the Maker.
     void sayName(const QString &name, const QString &themeFolder);
@@ -39,7 +42,8 @@ public:
     // What the theme's table gives the voice for word, or empty.
     QString themeEntry(const QString &themeFolder, const QString &word);
     // Writes "word|spoken" to the theme's table, in place of the word's entry
-    // there; an empty spoken takes the entry out. The other lines stay as
+    // there; an empty spoken takes the entry out. An entry the voice can't
+    // take (speechtext::entryProblem) is refused. The other lines stay as
     // they were, and the file is replaced whole, never half written. On
     // failure false with a Dutch reason.
     bool setThemeEntry(const QString &themeFolder, const QString &word, const QString &spoken, QString *error);
@@ -48,8 +52,7 @@ public:
     // the engine can't take left out (see forEngine). With themeTable, that
     // table instead of the played theme's.
     QString mended(const QString &text, const QString &themeTable = QString());
-    // No control characters; within [[ ]] printable ASCII only, and a [[
-    // that is never closed dropped.
+    // What espeak-ng can take of the text, bounded (speechtext::forEngine).
     static QString forEngine(const QString &text);
     // The words of a typed text that the voice can say, one space apart:
     // letters and digits, with ' or - inside a word. Emoji and symbols are
@@ -81,6 +84,7 @@ private:
     void (*m_say)(const char *, int, const char *) = nullptr;
     void (*m_stop)() = nullptr;
     void (*m_close)() = nullptr;
+    int (*m_busy)() = nullptr;
 };
 
 } // namespace toolkit
