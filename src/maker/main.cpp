@@ -1,8 +1,10 @@
 // plonkies-maker: the teachers' theme editor.
 #include "BuildConfig.h"
+#include "maker/ThemeArchive.h"
 #include "maker/frmMaker.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
+#include "toolkit/Themes.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
+    // An import killed halfway left its hidden folder behind.
+    maker::removeUnfinishedImports(toolkit::Themes::userFolder());
     maker::frmMaker window;
     // A school laptop's 1366 x 768 is the smallest screen it is made for.
     const QRect room = window.screen()->availableGeometry();
