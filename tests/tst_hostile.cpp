@@ -279,7 +279,7 @@ void HostileTest::firstSetUpTellsTheFault_data()
         << "Beeld/boos.svg"
         << "boos.svg" << int(Kind::Bytes)
         << svgWith("<image width=\"4\" height=\"4\" xlink:href=\"data:image/png;base64,iVBORw0KGgo=base64,"
-                   + svgWith("<image width=\"4\" height=\"4\" xlink:href=\"@FIFO@\"/>").toBase64() + "\"/>")
+                   "@SVG-TO-FIFO-BASE64@\"/>")
         << qint64(0) << QStringList{"boos.svg", "buiten het bestand"};
     QTest::newRow("progressive JPEG of ten scans: plays")
         << "Beeld/boos.jpg"
@@ -308,7 +308,10 @@ void HostileTest::firstSetUpTellsTheFault()
     // A FIFO referred to from inside a picture, beside it.
     const QString fifo = fixture.dir() + "/Beeld/fifo";
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    makeHostile(fixture.dir() + '/' + file, Kind(kind), QByteArray(bytes).replace("@FIFO@", fifo.toUtf8()), size);
+    const QByteArray toFifo = svgWith("<image width=\"4\" height=\"4\" xlink:href=\"" + fifo.toUtf8() + "\"/>");
+    makeHostile(fixture.dir() + '/' + file, Kind(kind),
+                QByteArray(bytes).replace("@FIFO@", fifo.toUtf8()).replace("@SVG-TO-FIFO-BASE64@", toFifo.toBase64()),
+                size);
 
     frmPlonkies w; // its creation runs the first set-up
 
