@@ -1,4 +1,4 @@
-// The JPEG scan count in front of libjpeg, alone and inside an SVG. Besides not
+// The JPEG scan count and frame size in front of libjpeg, alone and inside an SVG. Besides not
 // crashing or hanging: it counts only scans that are there (each at a 0xFFDA
 // of the bytes), never more than asked, and what it refuses, the SVG guard
 // refuses embedded too.
@@ -22,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (counted > stop || counted != qMin(all, stop))
             abort();
     }
+    const QSize frame = toolkit::jpegFrameSize(bytes);
+    if (frame.isValid() && (all == 0 && !bytes.startsWith("\xFF\xD8")))
+        abort();
     const bool refused = !toolkit::jpegRefusal(bytes).isEmpty();
     if (refused != (all > toolkit::MaxJpegScans))
         abort();

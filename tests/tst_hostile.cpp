@@ -281,6 +281,12 @@ void HostileTest::firstSetUpTellsTheFault_data()
         << svgWith("<image width=\"4\" height=\"4\" xlink:href=\"data:image/png;base64,iVBORw0KGgo=base64,"
                    "@SVG-TO-FIFO-BASE64@\"/>")
         << qint64(0) << QStringList{"boos.svg", "buiten het bestand"};
+    const QByteArray large = "<image width=\"4\" height=\"4\" xlink:href=\"data:image/png;base64,"
+                             + pngDeclaring(3000, 3000).toBase64() + "\"/>";
+    QTest::newRow("svg embeds two pictures of 3000 x 3000")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith(large + large) << qint64(0)
+        << QStringList{"boos.svg", "samen groter dan 16 miljoen beeldpunten"};
     QTest::newRow("progressive JPEG of ten scans: plays")
         << "Beeld/boos.jpg"
         << "boos.jpg" << int(Kind::Bytes) << progressiveJpeg() << qint64(0) << QStringList();

@@ -4,7 +4,11 @@
 
 namespace toolkit {
 
-int jpegScanCount(const QByteArray &bytes, int stopAfter)
+namespace {
+
+// Walks the markers as libjpeg meets them, counting scans up to stopAfter;
+// the first frame header's size goes to *frame.
+int walk(const QByteArray &bytes, int stopAfter, QSize *frame)
 {
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -42,11 +46,30 @@ int jpegScanCount(const QByteArray &bytes, int stopAfter)
             break;
         if (at + 2 > size)
             break;
+        // A frame header (SOFn; C4, C8 and CC are tables): its lines, then samples a line.
+        const bool sof = marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof && frame && !frame->isValid() && at + 7 <= size)
+            *frame = QSize(data[at + 5] << 8 | data[at + 6], data[at + 3] << 8 | data[at + 4]);
         const int length = data[at] << 8 | data[at + 1];
         // A length below 2 is skipped by libjpeg as none at all.
         at += length < 2 ? 2 : length;
     }
     return scans;
+}
+
+} // namespace
+
+int jpegScanCount(const QByteArray &bytes, int stopAfter)
+{
+    return walk(bytes, stopAfter, nullptr);
+}
+
+QSize jpegFrameSize(const QByteArray &bytes)
+{
+    // libjpeg wants the frame header before the first scan.
+    QSize frame;
+    walk(bytes, 1, &frame);
+    return frame;
 }
 
 QString jpegRefusal(const QByteArray &bytes)

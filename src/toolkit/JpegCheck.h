@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 namespace toolkit {
@@ -14,6 +15,9 @@ constexpr int MaxJpegScans = 32;
 // The scans libjpeg could meet in bytes (a JPEG when they start with its SOI),
 // counted no further than stopAfter. Never fewer than libjpeg would decode.
 int jpegScanCount(const QByteArray &bytes, int stopAfter = MaxJpegScans + 1);
+
+// The size the JPEG's frame header declares, or an invalid size.
+QSize jpegFrameSize(const QByteArray &bytes);
 
 // Why the bytes, when they are a JPEG, may not be decoded (Dutch), or "".
 QString jpegRefusal(const QByteArray &bytes);
