@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     root = QStringLiteral("%1/fuzz_themezip-%2").arg(base).arg(::getpid());
     QDir(root).removeRecursively();
     QDir().mkpath(root + QStringLiteral("/themas"));
+    std::atexit([] { QDir(root).removeRecursively(); });
     return 0;
 }
 
