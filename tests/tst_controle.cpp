@@ -1,5 +1,6 @@
 // plonkies-controle, the real executable, over a table of teachers' folders:
 // what it prints, line by line, and its exit status.
+#include "HostilePictures.h"
 #include "board/NameLabel.h"
 #include "toolkit/Directories.h"
 
@@ -142,6 +143,13 @@ void tst_controle::reportsEveryProblem_data()
                       "width=\"32\" height=\"32\"><image xlink:href=\"/dev/zero\" width=\"32\" height=\"32\"/></svg>\n")
         << QStringList{"regel 8, veld 0: beeldje \"\\Beeld\\buiten.svg\" is niet te gebruiken: "
                        "%DIR%/Beeld/buiten.svg: de afbeelding verwijst naar iets buiten het bestand: /dev/zero",
+                       Level1Broken}
+        << 1;
+    QTest::newRow("a JPEG of 5000 scans")
+        << pairsFile({{8, shippedLine(8, {{0, "\\Beeld\\bom.jpg"}})}}) << "bom.jpg" << scanBombJpeg(5000)
+        << QStringList{"regel 8, veld 0: beeldje \"\\Beeld\\bom.jpg\" is niet te gebruiken: "
+                       "%DIR%/Beeld/bom.jpg: de JPEG-afbeelding is opgebouwd uit meer dan 32 lagen (scans), een "
+                       "gewone foto uit hooguit een stuk of tien; zo'n bestand kost te veel tijd om te lezen",
                        Level1Broken}
         << 1;
     QTest::newRow("name too wide") << pairsFile({{12, shippedLine(12, {{6, WideName.toUtf8()}})}}) << QString()

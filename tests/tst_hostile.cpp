@@ -2,6 +2,7 @@
 // huge files, endless lines, SVG that reaches out. Each is told by name and
 // the game neither hangs (CTest's timeout catches that) nor fills memory.
 #include "BoardFixture.h"
+#include "HostilePictures.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
@@ -266,6 +267,29 @@ void HostileTest::firstSetUpTellsTheFault_data()
     longName[2] = longName[2].section('|', 0, 3) + "|" + QString(1900, 'o') + "|b3|" + QString(1900, 'o') + "|bb3";
     QTest::newRow("a name of 1900 letters") << pairs << "" << int(Kind::Bytes) << longName.join('\n').toUtf8() + '\n'
                                             << qint64(0) << QStringList{pairs, "Regel 3", "meer dan 40 tekens"};
+    QTest::newRow("progressive JPEG of 5000 scans") << "Beeld/boos.jpg"
+                                                    << "boos.jpg" << int(Kind::Bytes) << scanBombJpeg(5000) << qint64(0)
+                                                    << QStringList{"boos.jpg", "meer dan 32 lagen (scans)"};
+    QTest::newRow("svg embeds a JPEG of 5000 scans")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgEmbedding(scanBombJpeg(5000)) << qint64(0)
+        << QStringList{"boos.svg", "ingesloten plaatje: de JPEG-afbeelding is opgebouwd uit meer dan 32 lagen"};
+    // Qt Svg decodes what follows the last "base64,", whatever came first.
+    QTest::newRow("svg embeds a png's first bytes, then an svg that refers out")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes)
+        << svgWith("<image width=\"4\" height=\"4\" xlink:href=\"data:image/png;base64,iVBORw0KGgo=base64,"
+                   "@SVG-TO-FIFO-BASE64@\"/>")
+        << qint64(0) << QStringList{"boos.svg", "buiten het bestand"};
+    const QByteArray large = "<image width=\"4\" height=\"4\" xlink:href=\"data:image/png;base64,"
+                             + pngDeclaring(3000, 3000).toBase64() + "\"/>";
+    QTest::newRow("svg embeds two pictures of 3000 x 3000")
+        << "Beeld/boos.svg"
+        << "boos.svg" << int(Kind::Bytes) << svgWith(large + large) << qint64(0)
+        << QStringList{"boos.svg", "samen groter dan 16 miljoen beeldpunten"};
+    QTest::newRow("progressive JPEG of ten scans: plays")
+        << "Beeld/boos.jpg"
+        << "boos.jpg" << int(Kind::Bytes) << progressiveJpeg() << qint64(0) << QStringList();
     QTest::newRow("svg with a fragment link and an embedded png: plays")
         << "Beeld/boos.svg"
         << "boos.svg" << int(Kind::Bytes)
@@ -290,7 +314,10 @@ void HostileTest::firstSetUpTellsTheFault()
     // A FIFO referred to from inside a picture, beside it.
     const QString fifo = fixture.dir() + "/Beeld/fifo";
     QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
-    makeHostile(fixture.dir() + '/' + file, Kind(kind), QByteArray(bytes).replace("@FIFO@", fifo.toUtf8()), size);
+    const QByteArray toFifo = svgWith("<image width=\"4\" height=\"4\" xlink:href=\"" + fifo.toUtf8() + "\"/>");
+    makeHostile(fixture.dir() + '/' + file, Kind(kind),
+                QByteArray(bytes).replace("@FIFO@", fifo.toUtf8()).replace("@SVG-TO-FIFO-BASE64@", toFifo.toBase64()),
+                size);
 
     frmPlonkies w; // its creation runs the first set-up
 

@@ -5,6 +5,7 @@
 #include "board/PairsReader.h"
 #include "maker/PictureImport.h"
 #include "maker/TeacherCheck.h"
+#include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
 #include "toolkit/Colours.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 using maker::CellProblem;
 using maker::ThemeDocument;
@@ -61,6 +63,26 @@ QString copyOf(const QString &shipped, const QString &into)
     for (const QString &path : snapshot(shippedTheme(shipped)).keys())
         write(into + path.mid(shippedTheme(shipped).size()), bytesOf(path));
     return into;
+}
+
+// Each folder and file under root (itself included) whose permissions are not
+// what the umask gives: "path 0700".
+QStringList unlikeUmask(const QString &root, mode_t mask)
+{
+    QStringList wrong;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList paths{root};
+    while (it.hasNext())
+        paths << it.next();
+    for (const QString &path : std::as_const(paths)) {
+        struct stat info;
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            continue;
+        const mode_t wanted = (S_ISDIR(info.st_mode) ? 0777 : 0666) & ~mask;
+        if ((info.st_mode & 07777) != wanted)
+            wrong << QStringLiteral("%1 %2").arg(path).arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    }
+    return wrong;
 }
 
 enum Edit { SetField, PictureAndName, Name, ThemePicture, Typed };
@@ -461,6 +483,48 @@ private slots:
         QVERIFY(folders::remove(folder, &error));
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(snapshot(toolkit::Directories::programDirectory()), program);
+    }
+
+    // A teacher's own themes are readable as her other files are: what the
+    // Maker makes (new, saved, copied, exported, imported) gets the modes her
+    // umask gives.
+    void ownThemesHaveTheUmasksModes_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 077") << 077;
+    }
+    void ownThemesHaveTheUmasksModes()
+    {
+        QFETCH(int, mask);
+        const mode_t before = ::umask(mode_t(mask));
+        const auto restore = qScopeGuard([before] { ::umask(before); });
+        QString error;
+        const QString made = folders::makeFolder(QStringLiteral("Rechten %1").arg(mask), &error);
+        QVERIFY2(!made.isEmpty(), qPrintable(error));
+        ThemeDocument document;
+        document.makeNew(made, QStringLiteral("Rechten %1").arg(mask));
+        QTemporaryDir photos;
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(photos.filePath("rood.png")));
+        const QString literal = maker::importPicture(photos.filePath("rood.png"), made, "rood", &error);
+        QVERIFY2(!literal.isEmpty(), qPrintable(error));
+        document.setPictureAndName(1, 0, literal, QStringLiteral("rood"));
+        QVERIFY(folders::nameFolderAfterTheme(&document, &error));
+        QVERIFY2(document.save(&error), qPrintable(error));
+        const QString copy = folders::duplicate(shippedTheme(QStringLiteral("keuken")),
+                                                QStringLiteral("Keuken %1").arg(mask), &error);
+        QVERIFY2(!copy.isEmpty(), qPrintable(error));
+        const QString zip = photos.filePath("keuken.zip");
+        QVERIFY2(maker::exportTheme(copy, zip, &error), qPrintable(error));
+        const QString imported = maker::importTheme(zip, toolkit::Themes::userFolder(), &error);
+        QVERIFY2(!imported.isEmpty(), qPrintable(error));
+        for (const QString &folder : {document.folder(), copy, imported})
+            QCOMPARE(unlikeUmask(folder, mode_t(mask)), QStringList());
+        QCOMPARE(unlikeUmask(zip, mode_t(mask)), QStringList());
+        for (const QString &folder : {document.folder(), copy, imported})
+            QVERIFY(folders::remove(folder, &error));
     }
 
     // A new theme has its folder at once, so a picture chosen before the first

@@ -1,16 +1,22 @@
 // The Maker's parts without a window: searching the picture library, taking
 // in a teacher's own pictures, and a theme as one zip file for a colleague.
+#include "HostilePictures.h"
+#include "board/PairsCheck.h"
 #include "maker/LibrarySearch.h"
 #include "maker/PictureImport.h"
 #include "maker/ThemeArchive.h"
+#include "toolkit/Picture.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <zip.h>
 
 namespace {
@@ -145,9 +151,31 @@ QImage imported(const QString &themeFolder, const QString &literal)
     return QImage(themeFolder + path);
 }
 
+// Every reader of a teacher's or a colleague's picture.
+enum class Reader { Game, Checker, MakerImport, ZipImport };
+
+// Sets a file's or folder's modification time back by seconds.
+bool age(const QString &path, int seconds)
+{
+    const qint64 then = QDateTime::currentSecsSinceEpoch() - seconds;
+    const timeval times[2] = {{time_t(then), 0}, {time_t(then), 0}};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
+}
+
+// The PID of a process that has ended: nobody holds a lock with it.
+qint64 endedProcess()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    const qint64 pid = process.waitForStarted() ? process.processId() : 0;
+    process.waitForFinished();
+    return pid;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ZipEntries)
+Q_DECLARE_METATYPE(Reader)
 
 class TestMakerParts : public QObject
 {
@@ -313,6 +341,89 @@ private slots:
         QVERIFY(filesUnder(theme).isEmpty());
     }
 
+    // A picture that would keep libjpeg busy for minutes is refused by every
+    // reader before it is decoded, in the teacher's words; a true progressive
+    // photo is read by each.
+    void aScanBombIsRefusedByEveryReader_data()
+    {
+        QTest::addColumn<Reader>("reader");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // empty: the picture is read
+        const QByteArray bomb = scanBombJpeg(5000);
+        const QByteArray photo = progressiveJpeg();
+        const QString tooMany = QStringLiteral("meer dan 32 lagen (scans)");
+        const QList<QPair<Reader, const char *>> readers{{Reader::Game, "game"},
+                                                         {Reader::Checker, "checker"},
+                                                         {Reader::MakerImport, "Maker's import"},
+                                                         {Reader::ZipImport, "zip import"}};
+        for (const auto &[reader, name] : readers) {
+            QTest::addRow("%s: 5000 scans", name) << reader << "bom.jpg" << bomb << tooMany;
+            QTest::addRow("%s: 5000 scans in an svg", name)
+                << reader << "bom.svg" << svgEmbedding(bomb) << "ingesloten plaatje: de JPEG-afbeelding";
+            QTest::addRow("%s: a progressive photo", name) << reader << "foto.jpg" << photo << QString();
+            QTest::addRow("%s: a progressive photo in an svg", name)
+                << reader << "foto.svg" << svgEmbedding(photo) << QString();
+        }
+    }
+    void aScanBombIsRefusedByEveryReader()
+    {
+        QFETCH(Reader, reader);
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QCOMPARE(scansIn(progressiveJpeg()), 10);
+        const QString here = m_dir.filePath(QStringLiteral("bom-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QString error;
+        bool read = false;
+        switch (reader) {
+        case Reader::Game:
+            writeAll(here + "/Beeld/" + file, bytes);
+            read = !toolkit::Picture::load(here + "/Beeld/" + file, &error).isNull();
+            break;
+        case Reader::Checker: {
+            QByteArray lines;
+            for (int n = 1; n <= 15; ++n)
+                lines += QStringLiteral("\\Beeld\\%1|\\Beeld\\%1|\\Beeld\\%1|\\Beeld\\%1|a%2|b%2|c%2|d%2\n")
+                             .arg(file)
+                             .arg(n)
+                             .toUtf8();
+            writeAll(here + "/Data/plonkies.txt", lines);
+            writeAll(here + "/Beeld/" + file, bytes);
+            PairsCheck check;
+            QVERIFY2(check.run(here + "/Data/plonkies.txt", &error), qPrintable(error));
+            read = true;
+            for (const PairsCheck::Problem &problem : check.problems()) {
+                if (problem.kind == PairsCheck::Kind::BadPicture) {
+                    read = false;
+                    error = problem.describe();
+                }
+            }
+            break;
+        }
+        case Reader::MakerImport:
+            writeAll(here + '/' + file, bytes);
+            read = !maker::importPicture(here + '/' + file, here + "/thema", "plaatje", &error).isEmpty();
+            break;
+        case Reader::ZipImport: {
+            ZipEntries entries = themeEntries();
+            entries << ZipEntry{"Beeld/" + file.toUtf8(), bytes};
+            QVERIFY(QDir().mkpath(here));
+            QVERIFY(writeZip(here + "/bom.zip", entries));
+            read = !maker::importTheme(here + "/bom.zip", here + "/themas", &error).isEmpty();
+            if (!read)
+                QCOMPARE(everythingIn(here + "/themas"), QStringList());
+            break;
+        }
+        }
+        if (reason.isEmpty()) {
+            QVERIFY2(read, qPrintable(error));
+            return;
+        }
+        QVERIFY(!read);
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
     void namesNeverClash()
     {
         const QString theme = m_dir.filePath("namen");
@@ -434,6 +545,96 @@ private slots:
         QVERIFY2(error.startsWith("Dit thema kan niet ingelezen worden") && error.contains(reason), qPrintable(error));
         QCOMPARE(everythingIn(themes), QStringList());
         QVERIFY(!QFileInfo::exists(m_dir.filePath("x")));
+    }
+
+    // A zip made by a Mac's Finder: its extras are left out without a word,
+    // yet still counted and still kept inside the theme's folder.
+    void aMacZipIsTakenInWithoutItsExtras_data()
+    {
+        QTest::addColumn<ZipEntries>("extras");
+        QTest::addColumn<QString>("reason"); // empty: taken in
+        QTest::newRow("__MACOSX and .DS_Store")
+            << ZipEntries{{"__MACOSX/boerderij/._thema.txt", "\0\x05\x16\x07 resource fork"},
+                          {"__MACOSX/boerderij/Beeld/._a.svg", "\0\x05\x16\x07"},
+                          {"boerderij/.DS_Store", "Bud1 finder"},
+                          {"boerderij/Beeld/.DS_Store", "Bud1"},
+                          {"boerderij/Beeld/._b.png", "\0\x05\x16\x07"}}
+            << QString();
+        QTest::newRow("__MACOSX climbing out") << ZipEntries{{"__MACOSX/../../x", "boe"}} << "buiten de themamap";
+        QTest::newRow(".DS_Store as a link")
+            << ZipEntries{{"boerderij/.DS_Store", "/etc/passwd", ZipEntry::Symlink}} << "geen gewoon bestand";
+        ZipEntries crowd;
+        for (int n = 0; n < 200; ++n)
+            crowd << ZipEntry{QStringLiteral("__MACOSX/boerderij/._%1").arg(n).toUtf8(), "x"};
+        QTest::newRow("200 extras") << crowd << "meer dan 200 bestanden";
+        ZipEntries large;
+        for (int n = 0; n < 4; ++n)
+            large << ZipEntry{QStringLiteral("__MACOSX/._g%1").arg(n).toUtf8(), QByteArray(14 * 1024 * 1024, '\0')};
+        QTest::newRow("56 MB of extras") << large << "groter dan 50 MB";
+    }
+    void aMacZipIsTakenInWithoutItsExtras()
+    {
+        QFETCH(ZipEntries, extras);
+        QFETCH(QString, reason);
+        ZipEntries entries = themeEntries();
+        for (ZipEntry &entry : entries)
+            entry.name.prepend("boerderij/");
+        entries += extras;
+        const QString zip = m_dir.filePath("mac.zip");
+        QVERIFY(writeZip(zip, entries));
+        const QString themes = m_dir.filePath(QStringLiteral("mac-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        QString error;
+        const QString folder = maker::importTheme(zip, themes, &error);
+        QVERIFY(!QFileInfo::exists(m_dir.filePath("x")));
+        if (!reason.isEmpty()) {
+            QVERIFY(folder.isEmpty());
+            QVERIFY2(error.contains(reason), qPrintable(error));
+            QCOMPARE(everythingIn(themes), QStringList());
+            return;
+        }
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        QCOMPARE(filesUnder(folder), QList<QString>(themeFiles().keys()));
+    }
+
+    // An import killed halfway leaves its hidden folder; the next import (or
+    // the Maker's start) removes it, but never one a running Maker still
+    // holds, nor a lockless one that may be young.
+    void anUnfinishedImportIsCleanedUp()
+    {
+        const QString themes = m_dir.filePath("onaf");
+        const auto leave = [&themes](const QString &name, qint64 pid, int secondsOld) {
+            const QString folder = themes + "/.inlezen-" + name;
+            writeAll(folder + "/Beeld/a.svg", TinySvg);
+            if (pid > 0)
+                writeAll(folder + ".lock",
+                         QByteArray::number(pid) + "\ntst_maker_parts\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QVERIFY(age(folder, secondsOld));
+        };
+        QVERIFY(endedProcess() > 0);
+        leave("gestopt", endedProcess(), 0);
+        leave("oud", 0, 2 * 3600);
+        leave("jong", 0, 60);
+        // A lock left without its folder.
+        writeAll(themes + "/.inlezen-los.lock", QByteArray::number(endedProcess()) + "\ntst_maker_parts\n"
+                                                    + QSysInfo::machineHostName().toUtf8() + "\n");
+        // One this Maker is unpacking into right now.
+        writeAll(themes + "/.inlezen-bezig/Data/plonkies.txt", "half");
+        QLockFile busy(themes + "/.inlezen-bezig.lock");
+        QVERIFY(busy.tryLock(0));
+        // Not an import's at all.
+        writeAll(themes + "/.inlezenniet/x", "x");
+
+        const QString zip = m_dir.filePath("schoon.zip");
+        QVERIFY(writeZip(zip, themeEntries()));
+        QString error;
+        QVERIFY2(!maker::importTheme(zip, themes, &error).isEmpty(), qPrintable(error));
+        QCOMPARE(everythingIn(themes), QStringList({".inlezen-bezig", ".inlezen-bezig.lock", ".inlezen-jong",
+                                                    ".inlezenniet", "mijn-boerderij"}));
+        busy.unlock();
+        QVERIFY(age(themes + "/.inlezen-jong", 2 * 3600));
+        maker::removeUnfinishedImports(themes);
+        // Its Maker let go of it, but it is young: it may be one from before locks.
+        QCOMPARE(everythingIn(themes), QStringList({".inlezen-bezig", ".inlezenniet", "mijn-boerderij"}));
     }
 
     void aFifoIsNoZip()

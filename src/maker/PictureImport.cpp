@@ -1,5 +1,6 @@
 #include "maker/PictureImport.h"
 #include "toolkit/FileWrite.h"
+#include "toolkit/JpegCheck.h"
 #include "toolkit/Picture.h"
 #include "toolkit/SafeFile.h"
 
@@ -25,6 +26,10 @@ bool convert(const QString &file, const QString &suffix, QByteArray *out, QStrin
     QByteArray bytes;
     if (!toolkit::readDataFile(file, svg ? toolkit::limits::SvgPicture : toolkit::limits::BitmapPicture, &bytes,
                                reason))
+        return false;
+    // Read again here, so checked again: the file may have changed since.
+    *reason = toolkit::jpegRefusal(bytes);
+    if (!reason->isEmpty())
         return false;
     if (svg) {
         *out = bytes;

@@ -6,10 +6,13 @@
 #include "toolkit/Picture.h"
 #include "toolkit/SafeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTemporaryDir>
+#include <memory>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -159,6 +162,16 @@ QString entryProblem(const QString &name)
     return QStringLiteral("het bestand \"%1\" hoort niet bij een thema").arg(name.left(80));
 }
 
+// What a Mac's Finder puts in a zip besides the files: its resource forks in
+// __MACOSX/ (or as "._name" beside them) and each folder's .DS_Store.
+bool isMacExtra(const QString &name)
+{
+    if (name.startsWith(QLatin1String("__MACOSX/")))
+        return true;
+    const QString last = name.section(QLatin1Char('/'), -1);
+    return last == QLatin1String(".DS_Store") || last.startsWith(QLatin1String("._"));
+}
+
 // Why a name in the zip is unsafe anywhere, before it is judged as a theme's file.
 QString pathProblem(const QString &name)
 {
@@ -239,6 +252,7 @@ QString themeEntries(zip_t *archive, QList<Entry> *entries)
     if (count > MaxThemeEntries)
         return QStringLiteral("het zip-bestand heeft meer dan %1 bestanden").arg(MaxThemeEntries);
     QList<Entry> all;
+    zip_uint64_t declared = 0;
     for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
         zip_stat_t stat;
         zip_stat_init(&stat);
@@ -261,7 +275,11 @@ QString themeEntries(zip_t *archive, QList<Entry> *entries)
         // The declared size can only refuse early; the bytes inflated decide.
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(MaxThemeBytes))
             return QStringLiteral("het bestand \"%1\" is te groot").arg(name.left(80));
-        if (name.endsWith(QLatin1Char('/')))
+        // Entries left out count too, by what they declare.
+        declared += (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+        if (declared > zip_uint64_t(MaxThemeBytes))
+            return QStringLiteral("het thema is uitgepakt groter dan %1 MB").arg(MaxThemeBytes / toolkit::limits::MiB);
+        if (name.endsWith(QLatin1Char('/')) || isMacExtra(name))
             continue;
         all << Entry{i, name};
     }
@@ -285,6 +303,55 @@ QString themeEntries(zip_t *archive, QList<Entry> *entries)
     }
     return {};
 }
+
+const QString UnpackPrefix = QStringLiteral(".inlezen-");
+const QString LockSuffix = QStringLiteral(".lock");
+
+// A hidden folder in the themes folder to unpack into (the game lists no
+// hidden folders), with a lock beside it that tells other Makers it is being
+// written. Removed with everything in it unless kept.
+class Unpacking
+{
+public:
+    explicit Unpacking(const QString &themesFolder)
+    {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            const QString path = QStringLiteral("%1/%2%3")
+                                     .arg(themesFolder, UnpackPrefix)
+                                     .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            auto lock = std::make_unique<QLockFile>(path + LockSuffix);
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock(0))
+                continue;
+            // mkdir, not a temporary folder: the umask decides its mode, as
+            // for the teacher's other folders.
+            if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) {
+                m_lock = std::move(lock);
+                m_path = path;
+                return;
+            }
+        }
+    }
+    ~Unpacking()
+    {
+        // Removed before its lock goes.
+        if (!m_path.isEmpty() && !m_kept)
+            QDir(m_path).removeRecursively();
+    }
+    Unpacking(const Unpacking &) = delete;
+    Unpacking &operator=(const Unpacking &) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+    // Renamed into place: nothing left to remove.
+    void keep() { m_kept = true; }
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_path;
+    bool m_kept = false;
+};
 
 // The unpacked theme judged as the game will read it: "" or a reason.
 QString themeProblem(const QString &folder, spel::ThemeInfo *info)
@@ -335,8 +402,9 @@ QString importTheme(const QString &zipFile, const QString &themesFolder, QString
 
     if (!QDir().mkpath(themesFolder))
         return fail(QStringLiteral("de map %1 kan niet gemaakt worden").arg(themesFolder));
-    // Unpacked out of sight (the game lists no hidden folders), then renamed.
-    QTemporaryDir unpacked(themesFolder + QStringLiteral("/.inlezen-XXXXXX"));
+    removeUnfinishedImports(themesFolder);
+    // Unpacked out of sight, then renamed.
+    Unpacking unpacked(themesFolder);
     if (!unpacked.isValid())
         return fail(QStringLiteral("er kan geen map gemaakt worden in %1").arg(themesFolder));
     qint64 total = 0;
@@ -361,8 +429,41 @@ QString importTheme(const QString &zipFile, const QString &themesFolder, QString
     }
     if (!QDir().rename(unpacked.path(), target))
         return fail(QStringLiteral("de map %1 kan niet gemaakt worden").arg(target));
-    unpacked.setAutoRemove(false);
+    unpacked.keep();
     return target;
+}
+
+void removeUnfinishedImports(const QString &themesFolder)
+{
+    const QDir themes(themesFolder);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QFileInfoList found = themes.entryInfoList({UnpackPrefix + QLatin1Char('*')}, all);
+    for (const QFileInfo &info : found) {
+        if (info.isSymLink() || !info.isDir())
+            continue;
+        const QString path = info.filePath();
+        const bool hadLock = QFileInfo::exists(path + LockSuffix) || QFileInfo(path + LockSuffix).isSymLink();
+        QLockFile lock(path + LockSuffix);
+        // Stale only when its Maker is gone (or the computer restarted), never by age.
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        // A folder without a lock comes from a Maker before locks, which may
+        // be unpacking still: left alone for an hour.
+        if (!hadLock && info.lastModified().secsTo(QDateTime::currentDateTime()) < 3600)
+            continue;
+        QDir(path).removeRecursively();
+    }
+    // A lock whose folder is gone (killed between the two): removed when
+    // nobody holds it, as the lock goes with its unlocking.
+    for (const QFileInfo &info : themes.entryInfoList({UnpackPrefix + QLatin1Char('*') + LockSuffix}, all)) {
+        const QString folder = info.filePath().chopped(LockSuffix.size());
+        if (!info.isFile() || info.isSymLink() || QFileInfo::exists(folder))
+            continue;
+        QLockFile lock(info.filePath());
+        lock.setStaleLockTime(0);
+        lock.tryLock(0);
+    }
 }
 
 } // namespace maker

@@ -12,8 +12,14 @@ bool exportTheme(const QString &themeFolder, const QString &zipFile, QString *er
 // theme, made unique) and returns its path, or empty with a Dutch reason and
 // nothing left behind. Only a theme's own files are taken, each within the
 // safe reader's limit for its kind, counted as unpacked; the pairs file and
-// thema.txt must read and every picture must load.
+// thema.txt must read and every picture must load. What a Mac adds to a zip
+// (__MACOSX/, .DS_Store, "._" files) is left out. The folder gets the modes
+// the user's umask gives her other files.
 QString importTheme(const QString &zipFile, const QString &themesFolder, QString *error);
+
+// Removes what imports that never finished (a Maker killed halfway) left in
+// themesFolder: their hidden folders, unless a running Maker still holds one.
+void removeUnfinishedImports(const QString &themesFolder);
 
 // The most a theme may hold unpacked, and the most entries in its zip.
 constexpr qint64 MaxThemeBytes = 50 * 1024 * 1024;

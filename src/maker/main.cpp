@@ -1,5 +1,6 @@
 // plonkies-maker: the teachers' theme editor.
 #include "BuildConfig.h"
+#include "maker/ThemeArchive.h"
 #include "maker/frmMaker.h"
 #include "toolkit/FileWrite.h"
 #include "toolkit/SoundEffects.h"
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
     // A save cut off by a kill leaves a hidden copy beside the theme.
     toolkit::removeInterruptedWrites(toolkit::Themes::userFolder());
+    // An import killed halfway left its hidden folder behind.
+    maker::removeUnfinishedImports(toolkit::Themes::userFolder());
     maker::frmMaker window;
     // A school laptop's 1366 x 768 is the smallest screen it is made for.
     const QRect room = window.screen()->availableGeometry();

@@ -1,5 +1,6 @@
 #include "toolkit/Picture.h"
 #include "toolkit/Errors.h"
+#include "toolkit/JpegCheck.h"
 #include "toolkit/SafeFile.h"
 #include "toolkit/SvgGuard.h"
 
@@ -83,6 +84,12 @@ QSize decodeSize(QSize natural, QSize shownAt)
 
 bool loadBitmap(QByteArray bytes, const QString &path, QSize shownAt, Picture::Data *data, QString *error)
 {
+    // Counted before libjpeg sees it: a decode once begun can't be stopped.
+    const QString refusal = jpegRefusal(bytes);
+    if (!refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
     // The name decides the format: content that claims to be another kind
     // (an SVG in a .png) is not read as that kind.
     QBuffer buffer(&bytes);
