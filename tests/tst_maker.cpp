@@ -194,6 +194,47 @@ private slots:
         QCOMPARE(cell->nameEdit()->text(), QStringLiteral("fiets"));
     }
 
+    // Undo, redo and save as the buttons, the keys and the title's mark show
+    // them after each step: a library picture picked for a saved theme's card.
+    void undoRedoState()
+    {
+        openCopy();
+        auto *undo = m_window->findChild<QPushButton *>(QStringLiteral("Ongedaan maken"));
+        auto *redo = m_window->findChild<QPushButton *>(QStringLiteral("Opnieuw"));
+        auto *save = m_window->findChild<QPushButton *>(QStringLiteral("Opslaan"));
+        QVERIFY(undo && redo && save);
+        const auto expect = [&](const char *step, bool marked, bool canUndo, bool canRedo) {
+            const QString title = m_window->windowTitle();
+            QVERIFY2(title.contains(QStringLiteral(" * ")) == marked, qPrintable(step + (": " + title)));
+            QVERIFY2(save->isEnabled() == marked, step);
+            QVERIFY2(undo->isEnabled() == canUndo, step);
+            QVERIFY2(redo->isEnabled() == canRedo, step);
+        };
+        expect("opened", false, false, false);
+        QTest::mouseClick(m_window->cell(3, 1), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClicks(m_window->searchField(), QStringLiteral("fiets"));
+        QListWidget *results = m_window->results();
+        QVERIFY(results->count() > 0);
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QCOMPARE(m_window->cell(3, 1)->nameEdit()->text(), QStringLiteral("fiets"));
+        expect("picked", true, true, false);
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QVERIFY(m_window->cell(3, 1)->nameEdit()->text() != QStringLiteral("fiets"));
+        expect("undone", false, false, true);
+        QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_window->cell(3, 1)->nameEdit()->text(), QStringLiteral("fiets"));
+        expect("redone with Ctrl+Y", true, true, false);
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        expect("undone with Ctrl+Z", false, false, true);
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_window->cell(3, 1)->nameEdit()->text(), QStringLiteral("fiets"));
+        expect("redone with Ctrl+Shift+Z", true, true, false);
+        QTest::mouseClick(save, Qt::LeftButton);
+        expect("saved", false, true, false);
+        QTest::mouseClick(undo, Qt::LeftButton);
+        expect("undone after the save", true, false, true);
+    }
+
     // A name too wide shows on its card and in the list; a click on the list
     // chooses the card.
     void problemOnCard()

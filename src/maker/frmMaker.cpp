@@ -7,6 +7,7 @@
 #include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -122,6 +123,9 @@ frmMaker::frmMaker(QWidget *parent)
         top->addWidget(button);
         m_tryLevel << button;
     }
+    m_undo->setObjectName(QStringLiteral("Ongedaan maken"));
+    m_redo->setObjectName(QStringLiteral("Opnieuw"));
+    m_save->setObjectName(QStringLiteral("Opslaan"));
     m_readOnlyHint->setStyleSheet(QStringLiteral("color: #a04000; font-weight: bold;"));
 
     // The fifteen pairs in their three rounds.
@@ -217,8 +221,37 @@ frmMaker::frmMaker(QWidget *parent)
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
     connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
     connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
-    connect(m_undo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::undo);
-    connect(m_redo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::redo);
+    // The stack's own actions and signals: they move after a step is done,
+    // where the document's changed() comes from inside the step.
+    QUndoStack *stack = m_document.undoStack();
+    m_undoAction = stack->createUndoAction(this, QStringLiteral("Ongedaan maken:"));
+    m_redoAction = stack->createRedoAction(this, QStringLiteral("Opnieuw:"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    // Under X11 the platform's redo is Ctrl+Shift+Z alone; Ctrl+Y is what many teachers know.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(keys))
+            redoKeys << keys;
+    }
+    m_redoAction->setShortcuts(redoKeys);
+    for (QAction *action : {m_undoAction, m_redoAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_undoAction);
+    addAction(m_redoAction);
+    const auto mirror = [this](QAction *action, QPushButton *button) {
+        const auto follow = [action, button] {
+            button->setEnabled(action->isEnabled());
+            button->setToolTip(action->text());
+        };
+        follow();
+        connect(action, &QAction::changed, button, follow);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    };
+    mirror(m_undoAction, m_undo);
+    mirror(m_redoAction, m_redo);
+    connect(stack, &QUndoStack::cleanChanged, this, &frmMaker::showSaveState);
+    connect(stack, &QUndoStack::indexChanged, this, &frmMaker::showSaveState);
     connect(m_save, &QPushButton::clicked, this, &frmMaker::save);
     connect(m_search, &QLineEdit::textChanged, this, &frmMaker::search);
     connect(m_results, &QListWidget::itemClicked, this,
@@ -240,9 +273,6 @@ frmMaker::frmMaker(QWidget *parent)
         QKeySequence keys;
         std::function<void()> run;
     } shortcuts[] = {
-        {QKeySequence::Undo, [this] { m_document.undoStack()->undo(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_document.undoStack()->redo(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_document.undoStack()->redo(); }},
         {QKeySequence::Save, [this] { save(); }},
         {QKeySequence::New, [this] { newTheme(); }},
     };
@@ -524,9 +554,6 @@ void frmMaker::showDocument()
     // A shipped theme's table lies in the program's folder, which the Maker never writes.
     m_keepSpoken->setEnabled(editable);
     showPronunciation();
-    m_undo->setEnabled(m_document.undoStack()->canUndo());
-    m_redo->setEnabled(m_document.undoStack()->canRedo());
-    m_save->setEnabled(editable && (m_document.isModified() || m_document.isNew()));
     const QSize side(CardCell::PictureSide, CardCell::PictureSide);
     for (CardCell *cell : std::as_const(m_cells)) {
         const QString literal = m_document.field(cell->line(), cell->field());
@@ -536,9 +563,15 @@ void frmMaker::showDocument()
     if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
         && m_themes->count() > 0)
         m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
+    showSaveState();
+    showProblems();
+}
+
+void frmMaker::showSaveState()
+{
+    m_save->setEnabled(!m_document.isReadOnly() && (m_document.isModified() || m_document.isNew()));
     setWindowTitle(QStringLiteral("%1%2 - Plonkies Maker")
                        .arg(m_document.name(), m_document.isModified() ? QStringLiteral(" *") : QString()));
-    showProblems();
 }
 
 void frmMaker::showProblems()

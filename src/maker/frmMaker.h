@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -71,6 +72,8 @@ private:
     void fillThemeList(QString select);
     void showDocument();
     void showProblems();
+    // The save button and the title's unsaved mark, as the undo stack stands.
+    void showSaveState();
     void choose(int line, int field);
     void search(const QString &text);
     void takeFile(int line, int field, const QString &file);
@@ -89,6 +92,8 @@ private:
     QLineEdit *m_name;
     QToolButton *m_themePicture;
     QLabel *m_readOnlyHint;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QPushButton *m_undo;
     QPushButton *m_redo;
     QPushButton *m_save;
