@@ -235,6 +235,60 @@ private slots:
         expect("undone after the save", true, false, true);
     }
 
+    // Ctrl+Z with the focus in a name field takes back the theme's last step,
+    // as it does elsewhere in the window, not the field's own text alone; the
+    // redo keys bring it back.
+    void undoInNameField_data()
+    {
+        QTest::addColumn<bool>("picked"); // a library picture for the card first
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("undone"); // the name after Ctrl+Z
+        QTest::addColumn<QString>("redone"); // and after Ctrl+Y
+        QTest::newRow("while typing") << false << "konijntje"
+                                      << "konijn"
+                                      << "konijntje";
+        QTest::newRow("after a pick") << true << QString() << "konijn"
+                                      << "fiets";
+        QTest::newRow("typed after a pick") << true << "fietsje"
+                                            << "fiets"
+                                            << "fietsje";
+    }
+    void undoInNameField()
+    {
+        QFETCH(bool, picked);
+        QFETCH(QString, typed);
+        QFETCH(QString, undone);
+        QFETCH(QString, redone);
+        openCopy();
+        CardCell *cell = m_window->cell(5, 0);
+        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("konijn"));
+        if (picked) {
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::keyClicks(m_window->searchField(), QStringLiteral("fiets"));
+            QListWidget *results = m_window->results();
+            QVERIFY(results->count() > 0);
+            QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                              results->visualItemRect(results->item(0)).center());
+        }
+        QLineEdit *name = cell->nameEdit();
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        if (!typed.isEmpty()) {
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+        }
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(name->text(), undone);
+        QCOMPARE(m_window->document()->field(5, 4), undone);
+        QCOMPARE(m_window->document()->field(5, 0) == QStringLiteral("\\Beeld\\fiets.svg"), picked && !typed.isEmpty());
+        QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(name->text(), redone);
+        QCOMPARE(m_window->document()->field(5, 4), redone);
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_window->document()->field(5, 4), redone);
+    }
+
     // A name too wide shows on its card and in the list; a click on the list
     // chooses the card.
     void problemOnCard()

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,7 @@ frmMaker::frmMaker(QWidget *parent)
                 });
                 connect(cell, &CardCell::nameFinished, &m_document, &ThemeDocument::finishTyping);
                 connect(cell, &CardCell::fileDropped, this, &frmMaker::takeFile);
+                cell->nameEdit()->installEventFilter(this);
                 // A gap between the levels.
                 grid->addWidget(cell, row + 1, field + 1, Qt::AlignTop);
                 m_cells << cell;
@@ -218,6 +220,7 @@ frmMaker::frmMaker(QWidget *parent)
         if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
             fillThemeList(m_document.folder());
     });
+    m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
     connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
     connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
@@ -728,6 +731,21 @@ void frmMaker::chooseOwnFile()
                                                       QStringLiteral("Beeldjes (*.png *.jpg *.jpeg *.gif *.svg)"));
     if (!file.isEmpty())
         takeFile(m_line, m_field, file);
+}
+
+bool frmMaker::eventFilter(QObject *watched, QEvent *event)
+{
+    // A name field's own undo would take back its text alone, behind the
+    // theme's back: the undo keys are the theme's there too.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        if (m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed)) {
+            // Ignored, the override lets the window's shortcut run; the key itself never reaches the field.
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMaker::tell(const QString &text)
