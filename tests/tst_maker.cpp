@@ -289,6 +289,45 @@ private slots:
         QCOMPARE(m_window->document()->field(5, 4), redone);
     }
 
+    // Qt's own words in the Maker's dialogs are Dutch, whatever the
+    // desktop's language: a message box's standard buttons, the file dialog.
+    void dialogsInDutch()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Plonkies Maker"), QStringLiteral("?"),
+                        QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No, m_window.get());
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annuleren"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Ja"));
+        QFileDialog dialog(m_window.get());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog.labelText(QFileDialog::LookIn), QStringLiteral("Zoeken in:"));
+        QCOMPARE(dialog.labelText(QFileDialog::Reject), QStringLiteral("Annuleren"));
+    }
+
+    // "Eigen foto of tekening…" opens in her Pictures folder, then where she
+    // chose a picture last.
+    void ownPictureFolder()
+    {
+        openCopy();
+        QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QFileInfo(pictures).isDir())
+            pictures = QDir::homePath();
+        const QString photo = m_photos.filePath("pluto.png");
+        QStringList opened;
+        for (int time = 0; time < 2; ++time) {
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                opened << QDir(dialog->directory()).canonicalPath();
+                dialog->selectFile(photo);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            QTest::mouseClick(m_window->cell(1 + time, 0), Qt::LeftButton, {}, QPoint(4, 4));
+            clickButton(m_window.get(), QStringLiteral("Eigen foto"));
+            QCOMPARE(m_window->cell(1 + time, 0)->nameEdit()->text(), QStringLiteral("pluto"));
+        }
+        QCOMPARE(opened, (QStringList{QDir(pictures).canonicalPath(), QDir(m_photos.path()).canonicalPath()}));
+    }
+
     // A name too wide shows on its card and in the list; a click on the list
     // chooses the card.
     void problemOnCard()

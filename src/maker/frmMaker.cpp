@@ -4,6 +4,7 @@
 #include "maker/PictureImport.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
+#include "toolkit/QtTexts.h"
 #include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
 
@@ -72,6 +73,8 @@ frmMaker::frmMaker(QWidget *parent)
     , m_keepSpoken(new QPushButton(QStringLiteral("Bewaar"), this))
 {
     setObjectName(QStringLiteral("frmMaker"));
+    // The dialogs' own words in Dutch, however the window was started.
+    toolkit::useDutchQtTexts();
     setWindowTitle(QStringLiteral("Plonkies Maker"));
     QString error;
     m_library.load(LibrarySearch::defaultFolder(), &error);
@@ -175,6 +178,7 @@ frmMaker::frmMaker(QWidget *parent)
     picker->addWidget(m_target);
     // The chosen card's name as the children will hear it, and its mending.
     auto *voice = new QHBoxLayout;
+    m_ownFile->setObjectName(QStringLiteral("Eigen foto"));
     m_sayName->setObjectName(QStringLiteral("Zeg het"));
     m_keepSpoken->setObjectName(QStringLiteral("Bewaar"));
     m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
@@ -509,12 +513,13 @@ void frmMaker::exportTheme()
         if (!settleChanges() || m_document.isNew())
             return;
     }
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Thema exporteren"),
-                                                      home + QLatin1Char('/') + entry.name + QStringLiteral(".zip"),
+                                                      archiveFolder() + QLatin1Char('/') + entry.name
+                                                          + QStringLiteral(".zip"),
                                                       QStringLiteral("Plonkies-thema (*.zip)"));
     if (file.isEmpty())
         return;
+    m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
     if (!maker::exportTheme(entry.folder, file, &error))
         tell(error);
@@ -524,11 +529,11 @@ void frmMaker::importTheme()
 {
     if (!settleChanges())
         return;
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Thema importeren"), home,
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Thema importeren"), archiveFolder(),
                                                       QStringLiteral("Plonkies-thema (*.zip)"));
     if (file.isEmpty())
         return;
+    m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
     const QString folder = maker::importTheme(file, toolkit::Themes::userFolder(), &error);
     if (folder.isEmpty()) {
@@ -726,11 +731,27 @@ void frmMaker::takeFile(int line, int field, const QString &file)
 
 void frmMaker::chooseOwnFile()
 {
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Eigen foto of tekening"), home,
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Eigen foto of tekening"), pictureFolder(),
                                                       QStringLiteral("Beeldjes (*.png *.jpg *.jpeg *.gif *.svg)"));
-    if (!file.isEmpty())
-        takeFile(m_line, m_field, file);
+    if (file.isEmpty())
+        return;
+    m_pictureFolder = QFileInfo(file).absolutePath();
+    takeFile(m_line, m_field, file);
+}
+
+// Her Pictures folder first, where a school laptop keeps photos; then where she went last.
+QString frmMaker::pictureFolder() const
+{
+    if (QFileInfo(m_pictureFolder).isDir())
+        return m_pictureFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+QString frmMaker::archiveFolder() const
+{
+    return QFileInfo(m_archiveFolder).isDir() ? m_archiveFolder
+                                              : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
 bool frmMaker::eventFilter(QObject *watched, QEvent *event)

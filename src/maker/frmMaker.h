@@ -79,6 +79,9 @@ private:
     void search(const QString &text);
     void takeFile(int line, int field, const QString &file);
     void chooseOwnFile();
+    // Where the file dialogs open: for pictures and for theme zips.
+    QString pictureFolder() const;
+    QString archiveFolder() const;
     void tell(const QString &text);
     QString chosenName() const;
     void showPronunciation();
@@ -114,6 +117,9 @@ private:
     int m_line = 1; // the card the search fills; line 0: the theme's picture
     int m_field = 0;
     bool m_switching = false;
+    // The folders last chosen in, for this session.
+    QString m_pictureFolder;
+    QString m_archiveFolder;
 };
 
 } // namespace maker

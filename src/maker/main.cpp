@@ -1,6 +1,7 @@
 // plonkies-maker: the teachers' theme editor.
 #include "BuildConfig.h"
 #include "maker/frmMaker.h"
+#include "toolkit/QtTexts.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
+    // Before the window, whose constructor asks again for a window made elsewhere.
+    toolkit::useDutchQtTexts();
     maker::frmMaker window;
     // A school laptop's 1366 x 768 is the smallest screen it is made for.
     const QRect room = window.screen()->availableGeometry();
