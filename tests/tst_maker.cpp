@@ -82,6 +82,23 @@ void dropFile(QWidget *target, const QString &file)
     QVERIFY(drop.isAccepted());
 }
 
+// Runs act on the next modal dialog of kind T once it is open: waits for it,
+// never for a fixed time.
+template<typename T>
+void whenOpen(std::function<void(T *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start();
+}
+
 void clickButton(QWidget *window, const QString &name)
 {
     auto *button = window->findChild<QPushButton *>(name);
@@ -326,6 +343,117 @@ private slots:
             QCOMPARE(m_window->cell(1 + time, 0)->nameEdit()->text(), QStringLiteral("pluto"));
         }
         QCOMPARE(opened, (QStringList{QDir(pictures).canonicalPath(), QDir(m_photos.path()).canonicalPath()}));
+    }
+
+    // Export says where the file went, and the next export opens there.
+    void exportTells()
+    {
+        openCopy();
+        QStringList opened;
+        QString told;
+        for (const QString &name : {QStringLiteral("boerderij.zip"), QStringLiteral("nog een.zip")}) {
+            const QString file = m_photos.filePath(name);
+            whenOpen<QFileDialog>([&, file](QFileDialog *dialog) {
+                opened << QDir(dialog->directory()).canonicalPath();
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();
+                whenOpen<QMessageBox>([&](QMessageBox *box) {
+                    told = box->text();
+                    box->accept();
+                });
+            });
+            clickButton(m_window.get(), QStringLiteral("Exporteren"));
+            QVERIFY(QFileInfo(file).isFile());
+            QVERIFY2(told.contains(file), qPrintable(told));
+        }
+        QCOMPARE(opened.value(1), QDir(m_photos.path()).canonicalPath());
+    }
+
+    // The game's themes can't be renamed or removed, and nothing is to do on
+    // them; a teacher's own can.
+    void readOnlyTheme()
+    {
+        auto *rename = m_window->findChild<QPushButton *>(QStringLiteral("Naam wijzigen"));
+        auto *remove = m_window->findChild<QPushButton *>(QStringLiteral("Verwijderen"));
+        QVERIFY(rename && remove);
+        QListWidget *list = m_window->themeList();
+        int games = 0;
+        for (int row = 0; row < list->count(); ++row) {
+            if (!list->item(row)->text().endsWith(QStringLiteral(" (spel)")))
+                continue;
+            list->setCurrentRow(row);
+            QVERIFY(m_window->document()->isReadOnly());
+            QVERIFY(!rename->isEnabled());
+            QVERIFY(!remove->isEnabled());
+            for (int i = 0; i < m_window->problemList()->count(); ++i)
+                QVERIFY2(!m_window->problemList()->item(i)->text().contains(QStringLiteral("Kies een beeldje")),
+                         qPrintable(list->item(row)->text()));
+            ++games;
+        }
+        QVERIFY(games >= 5);
+        clickButton(m_window.get(), QStringLiteral("Nieuw"));
+        QVERIFY(rename->isEnabled());
+        QVERIFY(remove->isEnabled());
+        QStringList todo;
+        for (int i = 0; i < m_window->problemList()->count(); ++i)
+            todo << m_window->problemList()->item(i)->text();
+        QVERIFY2(todo.join('\n').contains(QStringLiteral("Kies een beeldje voor het thema")),
+                 qPrintable(todo.join('\n')));
+    }
+
+    // A word the library doesn't know is said so, with the word, and can't be taken.
+    void searchFindsNothing()
+    {
+        openCopy();
+        QTest::mouseClick(m_window->cell(2, 0), Qt::LeftButton, {}, QPoint(4, 4));
+        const QString before = m_window->document()->field(2, 0);
+        QTest::keyClicks(m_window->searchField(), QStringLiteral("juf"));
+        QListWidget *results = m_window->results();
+        QCOMPARE(results->count(), 1);
+        QCOMPARE(results->item(0)->text(), QStringLiteral("Geen beeldje gevonden voor 'juf'"));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QCOMPARE(m_window->document()->field(2, 0), before);
+        QVERIFY(!m_window->document()->isModified());
+    }
+
+    // Long names show whole in their fields, and choosing the theme's
+    // picture moves no card.
+    void namesFitAndNothingJumps()
+    {
+        clickButton(m_window.get(), QStringLiteral("Nieuw"));
+        QVERIFY(m_window->document()->picture().isEmpty());
+        const QStringList names{QStringLiteral("reddingsboei"), QStringLiteral("brandblusser"),
+                                QStringLiteral("kunstschilder")};
+        for (int i = 0; i < names.size(); ++i) {
+            QLineEdit *edit = m_window->cell(13 + i, 2)->nameEdit();
+            typeName(m_window->cell(13 + i, 2), names.at(i));
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            // Qt's line edit keeps 2 pixels either side of its text.
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(names.at(i)) <= room,
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(names.at(i))
+                                    .arg(edit->fontMetrics().horizontalAdvance(names.at(i)))
+                                    .arg(room)));
+        }
+        m_window->layout()->activate();
+        QList<QRect> places;
+        for (int line = 1; line <= 15; ++line)
+            places << QRect(m_window->cell(line, 0)->mapTo(m_window.get(), QPoint()), m_window->cell(line, 3)->size());
+        auto *themePicture = m_window->findChild<QToolButton *>();
+        QVERIFY(themePicture);
+        QTest::mouseClick(themePicture, Qt::LeftButton);
+        QTest::keyClicks(m_window->searchField(), QStringLiteral("koe"));
+        QListWidget *results = m_window->results();
+        QVERIFY(results->count() > 0);
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QVERIFY(!m_window->document()->picture().isEmpty());
+        m_window->layout()->activate();
+        for (int line = 1; line <= 15; ++line)
+            QCOMPARE(QRect(m_window->cell(line, 0)->mapTo(m_window.get(), QPoint()), m_window->cell(line, 3)->size()),
+                     places.at(line - 1));
     }
 
     // A name too wide shows on its card and in the list; a click on the list

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -83,7 +84,7 @@ frmMaker::frmMaker(QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("<b>Thema's</b>"), this));
     m_themes->setIconSize(QSize(ListSide, ListSide));
-    m_themes->setFixedWidth(230);
+    m_themes->setFixedWidth(210);
     left->addWidget(m_themes, 1);
     auto *buttons = new QGridLayout;
     const struct
@@ -101,6 +102,8 @@ frmMaker::frmMaker(QWidget *parent)
         auto *button = new QPushButton(QString::fromUtf8(action.text), this);
         button->setObjectName(QString::fromUtf8(action.text));
         connect(button, &QPushButton::clicked, this, action.slot);
+        if (action.slot == &frmMaker::renameTheme || action.slot == &frmMaker::deleteTheme)
+            m_ownOnly << button;
         buttons->addWidget(button, index / 2, index % 2);
         ++index;
     }
@@ -224,6 +227,7 @@ frmMaker::frmMaker(QWidget *parent)
         if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
             fillThemeList(m_document.folder());
     });
+    connect(m_themes, &QListWidget::currentRowChanged, this, &frmMaker::showThemeButtons);
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
     connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
@@ -326,6 +330,17 @@ void frmMaker::fillThemeList(QString select)
             m_themes->setCurrentItem(item);
     }
     m_switching = false;
+    showThemeButtons();
+}
+
+// The game's themes can't be renamed or removed here: their buttons say so by being grey.
+void frmMaker::showThemeButtons()
+{
+    const bool own = selectedEntry().own;
+    for (QPushButton *button : std::as_const(m_ownOnly)) {
+        button->setEnabled(own);
+        button->setToolTip(own ? QString() : ReadOnlyHint);
+    }
 }
 
 QString frmMaker::selectedFolder() const
@@ -521,8 +536,14 @@ void frmMaker::exportTheme()
         return;
     m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
-    if (!maker::exportTheme(entry.folder, file, &error))
+    if (!maker::exportTheme(entry.folder, file, &error)) {
         tell(error);
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("Plonkies Maker"),
+                             QStringLiteral("Het thema \"%1\" staat nu in het bestand %2. Geef dat bestand aan een "
+                                            "collega; zij kiest Importeren.")
+                                 .arg(entry.name, QDir::toNativeSeparators(file)));
 }
 
 void frmMaker::importTheme()
@@ -551,10 +572,15 @@ void frmMaker::showDocument()
         m_name->setText(m_document.name());
     m_name->setReadOnly(!editable);
     m_readOnlyHint->setVisible(!editable);
-    m_themePicture->setIcon(
-        m_document.picture().isEmpty()
-            ? QIcon()
-            : QIcon(thumbnail(m_document.picturePath(m_document.picture()), QSize(ListSide, ListSide))));
+    // An empty picture of the same size: choosing one moves nothing.
+    QPixmap themePicture = m_document.picture().isEmpty()
+                               ? QPixmap()
+                               : thumbnail(m_document.picturePath(m_document.picture()), QSize(ListSide, ListSide));
+    if (themePicture.isNull()) {
+        themePicture = QPixmap(ListSide, ListSide);
+        themePicture.fill(Qt::transparent);
+    }
+    m_themePicture->setIcon(QIcon(themePicture));
     m_themePicture->setEnabled(editable);
     m_search->setEnabled(editable);
     m_results->setEnabled(editable);
@@ -688,12 +714,19 @@ void frmMaker::search(const QString &text)
         item->setToolTip(picture.fullName);
         item->setData(Qt::UserRole, m_library.pathOf(picture));
     }
+    // Said where she looks, and never taken as a picture.
+    if (m_results->count() == 0 && !text.trimmed().isEmpty()) {
+        auto *none = new QListWidgetItem(QStringLiteral("Geen beeldje gevonden voor '%1'").arg(text.trimmed()),
+                                         m_results);
+        none->setFlags(Qt::NoItemFlags);
+        none->setSizeHint(QSize(m_results->viewport()->width() - 8, ResultSide));
+    }
 }
 
 void frmMaker::chooseLibraryPicture(int row)
 {
     const QListWidgetItem *item = m_results->item(row);
-    if (!item || m_document.isReadOnly())
+    if (!item || item->data(Qt::UserRole).toString().isEmpty() || m_document.isReadOnly())
         return;
     QString error;
     const QString literal = importLibraryPicture(item->data(Qt::UserRole).toString(), m_document.folder(), &error);

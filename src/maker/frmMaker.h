@@ -71,6 +71,7 @@ private:
     bool settleChanges();
     void discardNew();
     void fillThemeList(QString select);
+    void showThemeButtons();
     void showDocument();
     void showProblems();
     // The save button and the title's unsaved mark, as the undo stack stands.
@@ -102,6 +103,7 @@ private:
     QPushButton *m_redo;
     QPushButton *m_save;
     QList<CardCell *> m_cells;
+    QList<QPushButton *> m_ownOnly; // rename and delete
     QListWidget *m_problemList;
     QLabel *m_target;
     QLineEdit *m_search;
