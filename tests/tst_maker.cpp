@@ -156,10 +156,28 @@ private slots:
         QDir(toolkit::Themes::userFolder()).removeRecursively();
     }
 
-    // Everything fits the laptop's screen: no card outside the window.
+    // Everything fits the laptop's screen: no card outside the window, also
+    // when every card has its red edge.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("the game's theme") << false;
+        QTest::newRow("a new theme, every card marked") << true;
+    }
     void fitsTheScreen()
     {
-        QVERIFY(m_window->minimumSizeHint().width() <= 1366);
+        QFETCH(bool, fresh);
+        const QSize before = m_window->minimumSizeHint();
+        if (fresh) {
+            clickButton(m_window.get(), QStringLiteral("Nieuw"));
+            QVERIFY(m_window->cell(15, 3)->hasProblem());
+            // The edges' new sizes reach the window's layout through posted layout requests, a box at a time.
+            for (int depth = 0; depth < 4; ++depth)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCOMPARE(m_window->minimumSizeHint().width(), before.width());
+        }
+        QVERIFY2(m_window->minimumSizeHint().width() <= 1366,
+                 qPrintable(QString::number(m_window->minimumSizeHint().width())));
         QVERIFY(m_window->minimumSizeHint().height() <= 740);
         for (int line = 1; line <= 15; ++line) {
             for (int field = 0; field < 4; ++field) {
@@ -454,6 +472,49 @@ private slots:
         for (int line = 1; line <= 15; ++line)
             QCOMPARE(QRect(m_window->cell(line, 0)->mapTo(m_window.get(), QPoint()), m_window->cell(line, 3)->size()),
                      places.at(line - 1));
+    }
+
+    // A card a word and Enter: after a pick the next empty card is chosen and
+    // the search waits, its word selected; Enter takes the first result, the
+    // arrows move in the results first. Ctrl+Z there takes the pick back.
+    void cardByCard()
+    {
+        clickButton(m_window.get(), QStringLiteral("Nieuw"));
+        dropFile(m_window->cell(1, 1), m_photos.filePath("pluto.png"));
+        QTest::mouseClick(m_window->cell(1, 0), Qt::LeftButton, {}, QPoint(4, 4));
+        QLineEdit *search = m_window->searchField();
+        QListWidget *results = m_window->results();
+        QTRY_VERIFY(search->hasFocus());
+        const struct
+        {
+            const char *word;
+            QList<int> arrows;
+            int taken;       // the result's row
+            int line, field; // the card filled
+        } steps[] = {
+            {"fiets", {}, 0, 1, 0},
+            {"koe", {Qt::Key_Down}, 1, 1, 2},
+            {"hond", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 1, 1, 3},
+            {"kat", {}, 0, 4, 0},
+        };
+        for (const auto &step : steps) {
+            QTest::keyClicks(search, QString::fromUtf8(step.word));
+            QCOMPARE(search->text(), QString::fromUtf8(step.word));
+            QVERIFY(results->count() > step.taken);
+            const QString name = results->item(step.taken)->text();
+            for (int arrow : step.arrows)
+                QTest::keyClick(search, Qt::Key(arrow));
+            QVERIFY(search->hasFocus());
+            QTest::keyClick(search, Qt::Key_Return);
+            QCOMPARE(m_window->cell(step.line, step.field)->nameEdit()->text(), name);
+            QVERIFY(!m_window->document()->field(step.line, step.field).isEmpty());
+            QVERIFY(!m_window->cell(step.line, step.field)->isSelected());
+            QTRY_VERIFY(search->hasFocus());
+            QCOMPARE(search->selectedText(), QString::fromUtf8(step.word));
+        }
+        QVERIFY(m_window->cell(4, 1)->isSelected());
+        QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_window->document()->field(4, 0), QString());
     }
 
     // A name too wide shows on its card and in the list; a click on the list

@@ -93,7 +93,8 @@ void CardCell::setSelected(bool selected)
 void CardCell::restyle()
 {
     // Red for what spoils the game, orange for a warning, blue for the card the search fills.
-    QString border = QStringLiteral("1px solid #b8b8b8");
+    // The thin edge is padded to the thick one's width: a problem found moves no card.
+    QString border = QStringLiteral("1px solid #b8b8b8; padding: 1px");
     if (!m_problems.isEmpty())
         border = m_warningsOnly ? QStringLiteral("2px solid #e08a00") : QStringLiteral("2px solid #d01010");
     const QString background = m_selected ? QStringLiteral("#cfe3ff") : QStringLiteral("white");

@@ -9,6 +9,7 @@
 #include "toolkit/Themes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
@@ -146,8 +147,9 @@ frmMaker::frmMaker(QWidget *parent)
                             .arg(round + 9)
                             .arg(round + 12));
         auto *grid = new QGridLayout(box);
-        grid->setSpacing(3);
-        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setVerticalSpacing(3);
+        grid->setHorizontalSpacing(2);
+        grid->setContentsMargins(2, 4, 2, 4);
         grid->addWidget(new QLabel(QStringLiteral("Niveau 1"), box), 0, 1, 1, 2, Qt::AlignCenter);
         grid->addWidget(new QLabel(QStringLiteral("Niveau 2"), box), 0, 3, 1, 2, Qt::AlignCenter);
         for (int row = 0; row < 5; ++row) {
@@ -155,7 +157,12 @@ frmMaker::frmMaker(QWidget *parent)
             grid->addWidget(new QLabel(QString::number(line), box), row + 1, 0);
             for (int field = 0; field < 4; ++field) {
                 auto *cell = new CardCell(line, field, box);
-                connect(cell, &CardCell::chosen, this, &frmMaker::choose);
+                connect(cell, &CardCell::chosen, this, [this, cell](int l, int f) {
+                    choose(l, f);
+                    // A click on the card: what she does next is type a word to search.
+                    if (!cell->nameEdit()->hasFocus())
+                        focusSearch();
+                });
                 connect(cell, &CardCell::pictureClicked, this, &frmMaker::sayName);
                 connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
                     m_document.typeName(l, f + ThemeDocument::NameOffset, name);
@@ -265,6 +272,11 @@ frmMaker::frmMaker(QWidget *parent)
     connect(stack, &QUndoStack::indexChanged, this, &frmMaker::showSaveState);
     connect(m_save, &QPushButton::clicked, this, &frmMaker::save);
     connect(m_search, &QLineEdit::textChanged, this, &frmMaker::search);
+    // Enter takes the result marked, the first unless the arrows moved on.
+    connect(m_search, &QLineEdit::returnPressed, this,
+            [this] { chooseLibraryPicture(qMax(m_results->currentRow(), 0)); });
+    m_search->installEventFilter(this);
+    m_results->installEventFilter(this);
     connect(m_results, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseLibraryPicture(m_results->row(item)); });
     connect(m_ownFile, &QPushButton::clicked, this, &frmMaker::chooseOwnFile);
@@ -714,6 +726,7 @@ void frmMaker::search(const QString &text)
         item->setToolTip(picture.fullName);
         item->setData(Qt::UserRole, m_library.pathOf(picture));
     }
+    m_results->setCurrentRow(0);
     // Said where she looks, and never taken as a picture.
     if (m_results->count() == 0 && !text.trimmed().isEmpty()) {
         auto *none = new QListWidgetItem(QStringLiteral("Geen beeldje gevonden voor '%1'").arg(text.trimmed()),
@@ -738,6 +751,34 @@ void frmMaker::chooseLibraryPicture(int row)
         m_document.setThemePicture(literal);
     else
         m_document.setPictureAndName(m_line, m_field, literal, item->text());
+    moveOn();
+}
+
+// After a pick the next card without a picture is chosen, in the table's
+// reading order, and the search waits for its word: a card is a word and Enter.
+void frmMaker::moveOn()
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        if (m_cells.at(i)->line() == m_line && m_cells.at(i)->field() == m_field)
+            at = i;
+    }
+    for (qsizetype step = 1; step <= m_cells.size(); ++step) {
+        const CardCell *next = m_cells.at((at + step) % m_cells.size());
+        if (m_document.field(next->line(), next->field()).isEmpty()) {
+            choose(next->line(), next->field());
+            break;
+        }
+    }
+    focusSearch();
+}
+
+void frmMaker::focusSearch()
+{
+    if (!m_search->isEnabled())
+        return;
+    m_search->setFocus(Qt::OtherFocusReason);
+    m_search->selectAll();
 }
 
 void frmMaker::takeFile(int line, int field, const QString &file)
@@ -769,7 +810,10 @@ void frmMaker::chooseOwnFile()
     if (file.isEmpty())
         return;
     m_pictureFolder = QFileInfo(file).absolutePath();
+    const QString before = m_document.field(m_line, m_field);
     takeFile(m_line, m_field, file);
+    if (m_document.field(m_line, m_field) != before)
+        moveOn();
 }
 
 // Her Pictures folder first, where a school laptop keeps photos; then where she went last.
@@ -789,6 +833,22 @@ QString frmMaker::archiveFolder() const
 
 bool frmMaker::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == m_search || watched == m_results)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // The arrows go through the results one by one while she stays in
+        // the search, ready to type again.
+        if (watched == m_search && key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            const int row = m_results->currentRow() + (key->key() == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < m_results->count() && (m_results->item(row)->flags() & Qt::ItemIsEnabled))
+                m_results->setCurrentRow(row);
+            return true;
+        }
+        if (watched == m_results && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            chooseLibraryPicture(m_results->currentRow());
+            return true;
+        }
+    }
     // A name field's own undo would take back its text alone, behind the
     // theme's back: the undo keys are the theme's there too.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {

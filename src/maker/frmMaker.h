@@ -80,6 +80,8 @@ private:
     void search(const QString &text);
     void takeFile(int line, int field, const QString &file);
     void chooseOwnFile();
+    void moveOn();
+    void focusSearch();
     // Where the file dialogs open: for pictures and for theme zips.
     QString pictureFolder() const;
     QString archiveFolder() const;
