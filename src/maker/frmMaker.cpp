@@ -853,7 +853,8 @@ bool frmMaker::eventFilter(QObject *watched, QEvent *event)
     // theme's back: the undo keys are the theme's there too.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-        if (m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed)) {
+        if (m_undoAction
+            && (m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed))) {
             // Ignored, the override lets the window's shortcut run; the key itself never reaches the field.
             event->ignore();
             return true;
