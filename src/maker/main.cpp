@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
-    // Before the window, whose constructor asks again for a window made elsewhere.
+    // Qt's own dialog texts in Dutch; the window asks as well, for one made without this main.
     toolkit::useDutchQtTexts();
     maker::frmMaker window;
     // A school laptop's 1366 x 768 is the smallest screen it is made for.
