@@ -23,9 +23,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j$(JOBS)
 
-# Only the game and its audio module: the tests wait for make test.
+# The game with its audio module, the Maker and the checker: the tests wait for make test.
 run: configure
-	cmake --build --preset dev -j$(JOBS) --target plonkies
+	cmake --build --preset dev -j$(JOBS) --target plonkies plonkies-maker plonkies-controle
 	$(BUILD)/bin/plonkies
 
 test: build

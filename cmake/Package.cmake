@@ -1,6 +1,7 @@
 # The Debian package: `make package` (or `cmake --build --preset release --target package`).
 # Library dependencies come from dpkg-shlibdeps over the game and its audio
-# module; what the game opens by name (the SoundFont, the fonts) is listed here.
+# module; what the game opens by name (the SoundFont, the fonts, Qt's Dutch
+# texts for its dialogs) is listed here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plonkies)
 set(CPACK_PACKAGE_VENDOR ZOMTEK)
@@ -24,7 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The audio module is the game's own plugin: no shlibs file for others.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "timgm6mb-soundfont | sf2-soundfont-gm, fonts-liberation2 | fonts-liberation")
+  "timgm6mb-soundfont | sf2-soundfont-gm, fonts-liberation2 | fonts-liberation, qt6-translations-l10n")
 # Without it Qt runs on Wayland desktops through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)

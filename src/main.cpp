@@ -3,6 +3,7 @@
 #include "screens/frmIntro.h"
 #include "toolkit/Desktop.h"
 #include "toolkit/GameFonts.h"
+#include "toolkit/QtTexts.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     const auto app = toolkit::startOnDesktop(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies"));
     QGuiApplication::setDesktopFileName(QStringLiteral(PLONKIES_APP_ID));
+    toolkit::useDutchQtTexts();
     Programma programma;
     frmIntro intro(programma);
     intro.show();

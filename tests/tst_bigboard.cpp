@@ -164,6 +164,9 @@ void BigBoardTest::keyboardMarkGoesRoundTheScaledCard()
     frmPlonkies w(bigBoard());
     showBig(w);
     const Expected scale(w.size());
+    // The first key shows the mark on the top card, the next moves it down.
+    QTest::keyClick(w.windowHandle(), Qt::Key_Down);
+    QCOMPARE(w.focusMark().markedWidget(), w.ui().imgBeeld1[0]);
     QTest::keyClick(w.windowHandle(), Qt::Key_Down);
     QCOMPARE(w.focusMark().markedWidget(), w.ui().imgBeeld1[1]);
     // The mark lies round the card as the child sees it.

@@ -129,7 +129,7 @@ private slots:
     void fileGoneAtPassEnd();
     void closing_data();
     void closing();
-    void windowManagerCloseIsIgnored();
+    void windowManagerCloseCloses();
     void helpIconOpensIndependentWindows();
     void realTimerScrolls();
     void shippedHelpText();
@@ -471,18 +471,22 @@ void HelpTest::closing()
     QCOMPARE(programma.helpWindows().size(), bySluiten ? 1 : 0);
 }
 
-void HelpTest::windowManagerCloseIsIgnored()
+// The window manager's close button closes the help as "Sluiten" does, also
+// while the text still rises: the scroller stops and the window goes.
+void HelpTest::windowManagerCloseCloses()
 {
     HelpFixture fixture;
     fixture.writeHelp("een");
     QPointer<frmHelp> w = fixture.open();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
-    QVERIFY(!w->close());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(w);
-    QVERIFY(w->isVisible());
     QVERIFY(w->tmrVeld->isEnabled());
+    QVERIFY(!w->cmdEinde->isVisible());
+    QVERIFY(w->close());
+    QVERIFY(!w->isVisible());
+    QVERIFY(!w->tmrVeld->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!w);
 }
 
 void HelpTest::helpIconOpensIndependentWindows()

@@ -83,6 +83,23 @@ void dropFile(QWidget *target, const QString &file)
     QVERIFY(drop.isAccepted());
 }
 
+// Runs act on the next modal dialog of kind T once it is open: waits for it,
+// never for a fixed time.
+template<typename T>
+void whenOpen(std::function<void(T *)> act)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(dialog);
+        }
+    });
+    poll->start();
+}
+
 void clickButton(QWidget *window, const QString &name)
 {
     auto *button = window->findChild<QPushButton *>(name);
@@ -140,10 +157,28 @@ private slots:
         QDir(toolkit::Themes::userFolder()).removeRecursively();
     }
 
-    // Everything fits the laptop's screen: no card outside the window.
+    // Everything fits the laptop's screen: no card outside the window, also
+    // when every card has its red edge.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("the game's theme") << false;
+        QTest::newRow("a new theme, every card marked") << true;
+    }
     void fitsTheScreen()
     {
-        QVERIFY(m_window->minimumSizeHint().width() <= 1366);
+        QFETCH(bool, fresh);
+        const QSize before = m_window->minimumSizeHint();
+        if (fresh) {
+            clickButton(m_window.get(), QStringLiteral("Nieuw"));
+            QVERIFY(m_window->cell(15, 3)->hasProblem());
+            // The edges' new sizes reach the window's layout through posted layout requests, a box at a time.
+            for (int depth = 0; depth < 4; ++depth)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCOMPARE(m_window->minimumSizeHint().width(), before.width());
+        }
+        QVERIFY2(m_window->minimumSizeHint().width() <= 1366,
+                 qPrintable(QString::number(m_window->minimumSizeHint().width())));
         QVERIFY(m_window->minimumSizeHint().height() <= 740);
         for (int line = 1; line <= 15; ++line) {
             for (int field = 0; field < 4; ++field) {
@@ -193,6 +228,294 @@ private slots:
         QCOMPARE(cell->nameEdit()->text(), QStringLiteral("spiegelei"));
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(cell->nameEdit()->text(), QStringLiteral("fiets"));
+    }
+
+    // Undo, redo and save as the buttons, the keys and the title's mark show
+    // them after each step: a library picture picked for a saved theme's card.
+    void undoRedoState()
+    {
+        openCopy();
+        auto *undo = m_window->findChild<QPushButton *>(QStringLiteral("Ongedaan maken"));
+        auto *redo = m_window->findChild<QPushButton *>(QStringLiteral("Opnieuw"));
+        auto *save = m_window->findChild<QPushButton *>(QStringLiteral("Opslaan"));
+        QVERIFY(undo && redo && save);
+        const auto expect = [&](const char *step, bool marked, bool canUndo, bool canRedo) {
+            const QString title = m_window->windowTitle();
+            QVERIFY2(title.contains(QStringLiteral(" * ")) == marked, qPrintable(step + (": " + title)));
+            QVERIFY2(save->isEnabled() == marked, step);
+            QVERIFY2(undo->isEnabled() == canUndo, step);
+            QVERIFY2(redo->isEnabled() == canRedo, step);
+        };
+        expect("opened", false, false, false);
+        QTest::mouseClick(m_window->cell(3, 1), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::keyClicks(m_window->searchField(), QStringLiteral("fiets"));
+        QListWidget *results = m_window->results();
+        QVERIFY(results->count() > 0);
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QCOMPARE(m_window->cell(3, 1)->nameEdit()->text(), QStringLiteral("fiets"));
+        expect("picked", true, true, false);
+        QTest::mouseClick(undo, Qt::LeftButton);
+        QVERIFY(m_window->cell(3, 1)->nameEdit()->text() != QStringLiteral("fiets"));
+        expect("undone", false, false, true);
+        QTest::keyClick(m_window.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_window->cell(3, 1)->nameEdit()->text(), QStringLiteral("fiets"));
+        expect("redone with Ctrl+Y", true, true, false);
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
+        expect("undone with Ctrl+Z", false, false, true);
+        QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_window->cell(3, 1)->nameEdit()->text(), QStringLiteral("fiets"));
+        expect("redone with Ctrl+Shift+Z", true, true, false);
+        QTest::mouseClick(save, Qt::LeftButton);
+        expect("saved", false, true, false);
+        QTest::mouseClick(undo, Qt::LeftButton);
+        expect("undone after the save", true, false, true);
+    }
+
+    // Ctrl+Z with the focus in a name field takes back the theme's last step,
+    // as it does elsewhere in the window, not the field's own text alone; the
+    // redo keys bring it back.
+    void undoInNameField_data()
+    {
+        QTest::addColumn<bool>("picked"); // a library picture for the card first
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("undone"); // the name after Ctrl+Z
+        QTest::addColumn<QString>("redone"); // and after Ctrl+Y
+        QTest::newRow("while typing") << false << "konijntje"
+                                      << "konijn"
+                                      << "konijntje";
+        QTest::newRow("after a pick") << true << QString() << "konijn"
+                                      << "fiets";
+        QTest::newRow("typed after a pick") << true << "fietsje"
+                                            << "fiets"
+                                            << "fietsje";
+    }
+    void undoInNameField()
+    {
+        QFETCH(bool, picked);
+        QFETCH(QString, typed);
+        QFETCH(QString, undone);
+        QFETCH(QString, redone);
+        openCopy();
+        CardCell *cell = m_window->cell(5, 0);
+        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("konijn"));
+        if (picked) {
+            QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::keyClicks(m_window->searchField(), QStringLiteral("fiets"));
+            QListWidget *results = m_window->results();
+            QVERIFY(results->count() > 0);
+            QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
+                              results->visualItemRect(results->item(0)).center());
+        }
+        QLineEdit *name = cell->nameEdit();
+        name->setFocus();
+        QTRY_VERIFY(name->hasFocus());
+        if (!typed.isEmpty()) {
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+        }
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(name->text(), undone);
+        QCOMPARE(m_window->document()->field(5, 4), undone);
+        QCOMPARE(m_window->document()->field(5, 0) == QStringLiteral("\\Beeld\\fiets.svg"), picked && !typed.isEmpty());
+        QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(name->text(), redone);
+        QCOMPARE(m_window->document()->field(5, 4), redone);
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_window->document()->field(5, 4), redone);
+    }
+
+    // Qt's own words in the Maker's dialogs are Dutch, whatever the
+    // desktop's language: a message box's standard buttons, the file dialog.
+    void dialogsInDutch()
+    {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Plonkies Maker"), QStringLiteral("?"),
+                        QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No, m_window.get());
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Annuleren"));
+        QCOMPARE(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Ja"));
+        QFileDialog dialog(m_window.get());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog.labelText(QFileDialog::LookIn), QStringLiteral("Zoeken in:"));
+        QCOMPARE(dialog.labelText(QFileDialog::Reject), QStringLiteral("Annuleren"));
+    }
+
+    // "Eigen foto of tekening…" opens in her Pictures folder, then where she
+    // chose a picture last.
+    void ownPictureFolder()
+    {
+        openCopy();
+        QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        if (!QFileInfo(pictures).isDir())
+            pictures = QDir::homePath();
+        const QString photo = m_photos.filePath("pluto.png");
+        QStringList opened;
+        for (int time = 0; time < 2; ++time) {
+            QTimer::singleShot(0, [&] {
+                auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                opened << QDir(dialog->directory()).canonicalPath();
+                dialog->selectFile(photo);
+                static_cast<QDialog *>(dialog)->accept();
+            });
+            QTest::mouseClick(m_window->cell(1 + time, 0), Qt::LeftButton, {}, QPoint(4, 4));
+            clickButton(m_window.get(), QStringLiteral("Eigen foto"));
+            QCOMPARE(m_window->cell(1 + time, 0)->nameEdit()->text(), QStringLiteral("pluto"));
+        }
+        QCOMPARE(opened, (QStringList{QDir(pictures).canonicalPath(), QDir(m_photos.path()).canonicalPath()}));
+    }
+
+    // Export says where the file went, and the next export opens there.
+    void exportTells()
+    {
+        openCopy();
+        QStringList opened;
+        QString told;
+        for (const QString &name : {QStringLiteral("boerderij.zip"), QStringLiteral("nog een.zip")}) {
+            const QString file = m_photos.filePath(name);
+            whenOpen<QFileDialog>([&, file](QFileDialog *dialog) {
+                opened << QDir(dialog->directory()).canonicalPath();
+                dialog->selectFile(file);
+                static_cast<QDialog *>(dialog)->accept();
+                whenOpen<QMessageBox>([&](QMessageBox *box) {
+                    told = box->text();
+                    box->accept();
+                });
+            });
+            clickButton(m_window.get(), QStringLiteral("Exporteren"));
+            QVERIFY(QFileInfo(file).isFile());
+            QVERIFY2(told.contains(file), qPrintable(told));
+        }
+        QCOMPARE(opened.value(1), QDir(m_photos.path()).canonicalPath());
+    }
+
+    // The game's themes can't be renamed or removed, and nothing is to do on
+    // them; a teacher's own can.
+    void readOnlyTheme()
+    {
+        auto *rename = m_window->findChild<QPushButton *>(QStringLiteral("Naam wijzigen"));
+        auto *remove = m_window->findChild<QPushButton *>(QStringLiteral("Verwijderen"));
+        QVERIFY(rename && remove);
+        QListWidget *list = m_window->themeList();
+        int games = 0;
+        for (int row = 0; row < list->count(); ++row) {
+            if (!list->item(row)->text().endsWith(QStringLiteral(" (spel)")))
+                continue;
+            list->setCurrentRow(row);
+            QVERIFY(m_window->document()->isReadOnly());
+            QVERIFY(!rename->isEnabled());
+            QVERIFY(!remove->isEnabled());
+            for (int i = 0; i < m_window->problemList()->count(); ++i)
+                QVERIFY2(!m_window->problemList()->item(i)->text().contains(QStringLiteral("Kies een beeldje")),
+                         qPrintable(list->item(row)->text()));
+            ++games;
+        }
+        QVERIFY(games >= 5);
+        clickButton(m_window.get(), QStringLiteral("Nieuw"));
+        QVERIFY(rename->isEnabled());
+        QVERIFY(remove->isEnabled());
+        QStringList todo;
+        for (int i = 0; i < m_window->problemList()->count(); ++i)
+            todo << m_window->problemList()->item(i)->text();
+        QVERIFY2(todo.join('\n').contains(QStringLiteral("Kies een beeldje voor het thema")),
+                 qPrintable(todo.join('\n')));
+    }
+
+    // A word the library doesn't know is said so, with the word, and can't be taken.
+    void searchFindsNothing()
+    {
+        openCopy();
+        QTest::mouseClick(m_window->cell(2, 0), Qt::LeftButton, {}, QPoint(4, 4));
+        const QString before = m_window->document()->field(2, 0);
+        QTest::keyClicks(m_window->searchField(), QStringLiteral("juf"));
+        QListWidget *results = m_window->results();
+        QCOMPARE(results->count(), 1);
+        QCOMPARE(results->item(0)->text(), QStringLiteral("Geen beeldje gevonden voor 'juf'"));
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QCOMPARE(m_window->document()->field(2, 0), before);
+        QVERIFY(!m_window->document()->isModified());
+    }
+
+    // Long names show whole in their fields, and choosing the theme's
+    // picture moves no card.
+    void namesFitAndNothingJumps()
+    {
+        clickButton(m_window.get(), QStringLiteral("Nieuw"));
+        QVERIFY(m_window->document()->picture().isEmpty());
+        const QStringList names{QStringLiteral("reddingsboei"), QStringLiteral("brandblusser"),
+                                QStringLiteral("kunstschilder")};
+        for (int i = 0; i < names.size(); ++i) {
+            QLineEdit *edit = m_window->cell(13 + i, 2)->nameEdit();
+            typeName(m_window->cell(13 + i, 2), names.at(i));
+            QStyleOptionFrame option;
+            option.initFrom(edit);
+            option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+            // Qt's line edit keeps 2 pixels either side of its text.
+            const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+            QVERIFY2(edit->fontMetrics().horizontalAdvance(names.at(i)) <= room,
+                     qPrintable(QStringLiteral("%1: %2 > %3")
+                                    .arg(names.at(i))
+                                    .arg(edit->fontMetrics().horizontalAdvance(names.at(i)))
+                                    .arg(room)));
+        }
+        m_window->layout()->activate();
+        QList<QRect> places;
+        for (int line = 1; line <= 15; ++line)
+            places << QRect(m_window->cell(line, 0)->mapTo(m_window.get(), QPoint()), m_window->cell(line, 3)->size());
+        auto *themePicture = m_window->findChild<QToolButton *>();
+        QVERIFY(themePicture);
+        QTest::mouseClick(themePicture, Qt::LeftButton);
+        QTest::keyClicks(m_window->searchField(), QStringLiteral("koe"));
+        QListWidget *results = m_window->results();
+        QVERIFY(results->count() > 0);
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(0)).center());
+        QVERIFY(!m_window->document()->picture().isEmpty());
+        m_window->layout()->activate();
+        for (int line = 1; line <= 15; ++line)
+            QCOMPARE(QRect(m_window->cell(line, 0)->mapTo(m_window.get(), QPoint()), m_window->cell(line, 3)->size()),
+                     places.at(line - 1));
+    }
+
+    // A card a word and Enter: after a pick the next empty card is chosen and
+    // the search waits, its word selected; Enter takes the first result, the
+    // arrows move in the results first. Ctrl+Z there takes the pick back.
+    void cardByCard()
+    {
+        clickButton(m_window.get(), QStringLiteral("Nieuw"));
+        dropFile(m_window->cell(1, 1), m_photos.filePath("pluto.png"));
+        QTest::mouseClick(m_window->cell(1, 0), Qt::LeftButton, {}, QPoint(4, 4));
+        QLineEdit *search = m_window->searchField();
+        QListWidget *results = m_window->results();
+        QTRY_VERIFY(search->hasFocus());
+        const struct
+        {
+            const char *word;
+            QList<int> arrows;
+            int taken;       // the result's row
+            int line, field; // the card filled
+        } steps[] = {
+            {"fiets", {}, 0, 1, 0},
+            {"koe", {Qt::Key_Down}, 1, 1, 2},
+            {"hond", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}, 1, 1, 3},
+            {"kat", {}, 0, 4, 0},
+        };
+        for (const auto &step : steps) {
+            QTest::keyClicks(search, QString::fromUtf8(step.word));
+            QCOMPARE(search->text(), QString::fromUtf8(step.word));
+            QVERIFY(results->count() > step.taken);
+            const QString name = results->item(step.taken)->text();
+            for (int arrow : step.arrows)
+                QTest::keyClick(search, Qt::Key(arrow));
+            QVERIFY(search->hasFocus());
+            QTest::keyClick(search, Qt::Key_Return);
+            QCOMPARE(m_window->cell(step.line, step.field)->nameEdit()->text(), name);
+            QVERIFY(!m_window->document()->field(step.line, step.field).isEmpty());
+            QVERIFY(!m_window->cell(step.line, step.field)->isSelected());
+            QTRY_VERIFY(search->hasFocus());
+            QCOMPARE(search->selectedText(), QString::fromUtf8(step.word));
+        }
+        QVERIFY(m_window->cell(4, 1)->isSelected());
+        QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_window->document()->field(4, 0), QString());
     }
 
     // A name too wide shows on its card and in the list; a click on the list

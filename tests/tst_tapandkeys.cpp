@@ -259,7 +259,10 @@ void TapAndKeysTest::exercisePlayedByKeys()
     QSignalSpy pickedUp(&w, &frmPlonkies::cardPickedUp);
     toolkit::FocusMark &mark = w.focusMark();
 
-    // The mark starts on the top card and stops at both ends of the column.
+    // The first key shows the mark on the top card, without moving it on;
+    // it stops at both ends of the column.
+    key(w, Qt::Key_Down);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[0]);
     key(w, Qt::Key_Up);
     QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[0]);
     keysToCard(w, 0, 3);
@@ -282,8 +285,15 @@ void TapAndKeysTest::exercisePlayedByKeys()
     QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[2]);
     keysToCard(w, 2, 0);
 
+    // After a right drop the mark goes on to the next card still to place,
+    // round the column's end and past the cards placed.
+    const struct
+    {
+        int card;
+        int next; // -1: "Nog eens ?"
+    } order[] = {{0, 1}, {2, 3}, {3, 1}, {1, -1}};
     int at = 0;
-    for (int card : {0, 1, 2, 3}) {
+    for (const auto [card, next] : order) {
         keysToCard(w, at, card);
         key(w, card % 2 ? Qt::Key_Space : Qt::Key_Return);
         QVERIFY(inHand(w, card));
@@ -317,9 +327,10 @@ void TapAndKeysTest::exercisePlayedByKeys()
         key(w, Qt::Key_Enter);
         verifyFilled(w, card);
         QCOMPARE(w.pickedCard(), -1);
-        if (card < 3)
-            QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[card]);
-        at = card;
+        if (next >= 0) {
+            QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[next]);
+            at = next;
+        }
     }
     QCOMPARE(w.oefening().txtTotaal(), QString("4"));
     QCOMPARE(played.size(), 5);
@@ -460,6 +471,8 @@ void TapAndKeysTest::focusMarkShowsOnlyForTheKeyboard()
     QCOMPARE(mark.markedWidget(), nullptr);
     QVERIFY(colourAt(onBand) != markColour);
 
+    key(w, Qt::Key_Down);
+    QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[0]);
     key(w, Qt::Key_Down);
     QCOMPARE(mark.markedWidget(), w.ui().imgBeeld1[1]);
     QCOMPARE(colourAt(onBand), markColour);

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <algorithm>
+#include <utility>
 
 using namespace toolkit;
 
@@ -32,11 +33,38 @@ void frmPlonkies::setUpKeyboard()
          {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
         icon->setFocusPolicy(Qt::TabFocus);
     m_focusMark = new FocusMark(this);
+    // Until the key that brought it up has been handled.
+    connect(m_focusMark, &FocusMark::appeared, this, [this] {
+        m_markAppeared = true;
+        QMetaObject::invokeMethod(
+            this, [this] { m_markAppeared = false; }, Qt::QueuedConnection);
+    });
 }
 
 void frmPlonkies::markCard(int i)
 {
     m_ui.imgBeeld1[std::clamp(i, 0, 3)]->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmPlonkies::cardPlaced(int i) const
+{
+    for (int j = 0; j < 4; ++j) {
+        if (m_ui.imgBeeld2[j]->tag() == m_ui.imgBeeld1[i]->tag())
+            return m_oefening.txtBeeld1(j) == QStringLiteral("1");
+    }
+    return false;
+}
+
+void frmPlonkies::markNextCard(int i)
+{
+    for (int step = 1; step <= 4; ++step) {
+        const int next = (i + step) % 4;
+        if (!cardPlaced(next)) {
+            markCard(next);
+            return;
+        }
+    }
+    markCard(i);
 }
 
 void frmPlonkies::markTarget(int j)
@@ -70,7 +98,8 @@ void frmPlonkies::Form_KeyDown(int key)
             markCard(0);
         }
     } else if (card >= 0) {
-        if (key == Qt::Key_Up || key == Qt::Key_Down)
+        // The first arrow shows the mark on the card that has the focus, the top one in a new round.
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && !std::exchange(m_markAppeared, false))
             markCard(card + (key == Qt::Key_Up ? -1 : 1));
         else if (activate) {
             pickUpCard(card);
@@ -82,10 +111,10 @@ void frmPlonkies::Form_KeyDown(int key)
         else if (activate && m_pickedCard >= 0) {
             const int picked = m_pickedCard;
             imgBeeld2_Click(target);
-            // Put down on a right drop: the mark goes back to the card, unless
-            // the exercise is complete and "Nog eens ?" took it.
+            // Put down on a right drop: the mark goes on to the next card
+            // still to place, unless the exercise is complete and "Nog eens ?" took it.
             if (m_pickedCard < 0 && !m_ui.cmdOpnieuw->isVisible())
-                markCard(picked);
+                markNextCard(picked);
         }
     } else if (activate && tabStops().contains(focus)) {
         // The toolbar icons, and the buttons of the panels for Enter (they

@@ -156,6 +156,9 @@ private:
     QList<QWidget *> tabStops(bool reachableOnly = true) const;
     void markTarget(int j);
     void markCard(int i);
+    // After a right drop: the next card still to place, after card i.
+    void markNextCard(int i);
+    bool cardPlaced(int i) const;
 
     QString m_previewPairs;
     frmPlonkiesUi m_ui;
@@ -166,6 +169,7 @@ private:
     spel::Random m_random;
     toolkit::DragController *m_drag = nullptr;
     toolkit::FocusMark *m_focusMark = nullptr;
+    bool m_markAppeared = false; // this key brought the mark up
     int m_pickedCard = -1;
     QPoint m_formPressPos;
     bool m_formPressed = false;

@@ -138,6 +138,12 @@ void frmHelp::cmdEinde_Click()
     closeForm();
 }
 
+void frmHelp::closeButtonPressed()
+{
+    // Nothing is lost by closing the help early; a child who has found the cross means it.
+    closeForm();
+}
+
 void frmHelp::closeForm()
 {
     tmrVeld->setEnabled(false);

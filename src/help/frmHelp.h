@@ -39,6 +39,8 @@ public:
     void cmdEinde_Click();
     // Stops the scroller, then closes the window; it is deleted from the event loop.
     void closeForm() override;
+    // The window manager's close button does what "Sluiten" does.
+    void closeButtonPressed() override;
 
     // The colour of a line whose top stands y pixels below the top of the box.
     static QColor textColourFor(double y);

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -31,7 +33,8 @@ CardCell::CardCell(int line, int field, QWidget *parent)
     setObjectName(QStringLiteral("cell%1_%2").arg(line).arg(field));
     setAcceptDrops(true);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 3, 3);
+    // Thin margins: the name field takes the card's whole width.
+    layout->setContentsMargins(1, 2, 1, 2);
     layout->setSpacing(2);
     m_picture->setFixedSize(PictureSide, PictureSide);
     m_picture->setAlignment(Qt::AlignCenter);
@@ -41,6 +44,15 @@ CardCell::CardCell(int line, int field, QWidget *parent)
     small.setPointSizeF(small.pointSizeF() * 0.9);
     m_name->setFont(small);
     m_name->setTextMargins(0, 0, 0, 0);
+    // Room for a long word whole ("kunstschilder"): beyond the text, Qt's line
+    // edit keeps 2 pixels a side and its frame.
+    QStyleOptionFrame option;
+    option.initFrom(m_name);
+    option.lineWidth = m_name->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_name);
+    const QRect inner = m_name->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_name);
+    const int frame = option.rect.width() - inner.width();
+    m_name->setMinimumWidth(QFontMetrics(small).horizontalAdvance(QStringLiteral("kunstschilder")) + 4
+                            + qMax(frame, 0));
     m_name->setMaxLength(40);
     m_name->installEventFilter(this);
     m_name->setAcceptDrops(false); // a dropped file is the card's, not text for the name
@@ -81,7 +93,8 @@ void CardCell::setSelected(bool selected)
 void CardCell::restyle()
 {
     // Red for what spoils the game, orange for a warning, blue for the card the search fills.
-    QString border = QStringLiteral("1px solid #b8b8b8");
+    // The thin edge is padded to the thick one's width: a problem found moves no card.
+    QString border = QStringLiteral("1px solid #b8b8b8; padding: 1px");
     if (!m_problems.isEmpty())
         border = m_warningsOnly ? QStringLiteral("2px solid #e08a00") : QStringLiteral("2px solid #d01010");
     const QString background = m_selected ? QStringLiteral("#cfe3ff") : QStringLiteral("white");

@@ -24,6 +24,7 @@ public:
     // The problems' texts; none clears the mark.
     void setProblems(const QStringList &texts, bool warningsOnly);
     void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
     bool hasProblem() const { return !m_problems.isEmpty(); }
     QString problemText() const { return m_problems.join(QLatin1Char('\n')); }
 

@@ -67,15 +67,14 @@ QString text(const PairsCheck::Problem &problem, const ThemeDocument &document)
 QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker)
 {
     QList<CellProblem> problems;
+    // The game's own themes are checked by the game's tests, and cannot be changed here.
+    if (document.isReadOnly())
+        return problems;
     if (document.name().trimmed().isEmpty())
         problems.append({0, 0, QStringLiteral("Het thema heeft nog geen naam."), false});
     if (document.picture().isEmpty())
         problems.append(
             {0, 1, QStringLiteral("Kies een beeldje voor het thema; nu staat het eerste beeldje ervoor."), true});
-
-    // The game's own themes are checked by the game's tests, and cannot be changed here.
-    if (document.isReadOnly())
-        return problems;
     PairsCheck own;
     PairsCheck &check = checker ? *checker : own;
     check.check(document.pairsFile(), document.lines());

@@ -180,6 +180,9 @@ void ThemeDocument::apply(const QList<Change> &changes, bool undo)
 {
     for (const Change &change : changes)
         slot(change.line, change.field) = undo ? change.before : change.after;
+    // A step taken back ends the typing: the next key starts a step of its own.
+    if (undo)
+        m_typing = false;
     emit changed();
 }
 

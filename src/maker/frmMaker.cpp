@@ -4,16 +4,21 @@
 #include "maker/PictureImport.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
+#include "toolkit/QtTexts.h"
 #include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,6 +75,8 @@ frmMaker::frmMaker(QWidget *parent)
     , m_keepSpoken(new QPushButton(QStringLiteral("Bewaar"), this))
 {
     setObjectName(QStringLiteral("frmMaker"));
+    // The dialogs' own words in Dutch, however the window was started.
+    toolkit::useDutchQtTexts();
     setWindowTitle(QStringLiteral("Plonkies Maker"));
     QString error;
     m_library.load(LibrarySearch::defaultFolder(), &error);
@@ -78,7 +85,7 @@ frmMaker::frmMaker(QWidget *parent)
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("<b>Thema's</b>"), this));
     m_themes->setIconSize(QSize(ListSide, ListSide));
-    m_themes->setFixedWidth(230);
+    m_themes->setFixedWidth(210);
     left->addWidget(m_themes, 1);
     auto *buttons = new QGridLayout;
     const struct
@@ -96,6 +103,8 @@ frmMaker::frmMaker(QWidget *parent)
         auto *button = new QPushButton(QString::fromUtf8(action.text), this);
         button->setObjectName(QString::fromUtf8(action.text));
         connect(button, &QPushButton::clicked, this, action.slot);
+        if (action.slot == &frmMaker::renameTheme || action.slot == &frmMaker::deleteTheme)
+            m_ownOnly << button;
         buttons->addWidget(button, index / 2, index % 2);
         ++index;
     }
@@ -122,6 +131,9 @@ frmMaker::frmMaker(QWidget *parent)
         top->addWidget(button);
         m_tryLevel << button;
     }
+    m_undo->setObjectName(QStringLiteral("Ongedaan maken"));
+    m_redo->setObjectName(QStringLiteral("Opnieuw"));
+    m_save->setObjectName(QStringLiteral("Opslaan"));
     m_readOnlyHint->setStyleSheet(QStringLiteral("color: #a04000; font-weight: bold;"));
 
     // The fifteen pairs in their three rounds.
@@ -135,8 +147,9 @@ frmMaker::frmMaker(QWidget *parent)
                             .arg(round + 9)
                             .arg(round + 12));
         auto *grid = new QGridLayout(box);
-        grid->setSpacing(3);
-        grid->setContentsMargins(4, 4, 4, 4);
+        grid->setVerticalSpacing(3);
+        grid->setHorizontalSpacing(2);
+        grid->setContentsMargins(2, 4, 2, 4);
         grid->addWidget(new QLabel(QStringLiteral("Niveau 1"), box), 0, 1, 1, 2, Qt::AlignCenter);
         grid->addWidget(new QLabel(QStringLiteral("Niveau 2"), box), 0, 3, 1, 2, Qt::AlignCenter);
         for (int row = 0; row < 5; ++row) {
@@ -144,13 +157,19 @@ frmMaker::frmMaker(QWidget *parent)
             grid->addWidget(new QLabel(QString::number(line), box), row + 1, 0);
             for (int field = 0; field < 4; ++field) {
                 auto *cell = new CardCell(line, field, box);
-                connect(cell, &CardCell::chosen, this, &frmMaker::choose);
+                connect(cell, &CardCell::chosen, this, [this, cell](int l, int f) {
+                    choose(l, f);
+                    // A click on the card: what she does next is type a word to search.
+                    if (!cell->nameEdit()->hasFocus())
+                        focusSearch();
+                });
                 connect(cell, &CardCell::pictureClicked, this, &frmMaker::sayName);
                 connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
                     m_document.typeName(l, f + ThemeDocument::NameOffset, name);
                 });
                 connect(cell, &CardCell::nameFinished, &m_document, &ThemeDocument::finishTyping);
                 connect(cell, &CardCell::fileDropped, this, &frmMaker::takeFile);
+                cell->nameEdit()->installEventFilter(this);
                 // A gap between the levels.
                 grid->addWidget(cell, row + 1, field + 1, Qt::AlignTop);
                 m_cells << cell;
@@ -169,6 +188,7 @@ frmMaker::frmMaker(QWidget *parent)
     picker->addWidget(m_target);
     // The chosen card's name as the children will hear it, and its mending.
     auto *voice = new QHBoxLayout;
+    m_ownFile->setObjectName(QStringLiteral("Eigen foto"));
     m_sayName->setObjectName(QStringLiteral("Zeg het"));
     m_keepSpoken->setObjectName(QStringLiteral("Bewaar"));
     m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
@@ -214,13 +234,49 @@ frmMaker::frmMaker(QWidget *parent)
         if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
             fillThemeList(m_document.folder());
     });
+    connect(m_themes, &QListWidget::currentRowChanged, this, &frmMaker::showThemeButtons);
+    m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
     connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
     connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
-    connect(m_undo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::undo);
-    connect(m_redo, &QPushButton::clicked, m_document.undoStack(), &QUndoStack::redo);
+    // The stack's own actions and signals: they move after a step is done,
+    // where the document's changed() comes from inside the step.
+    QUndoStack *stack = m_document.undoStack();
+    m_undoAction = stack->createUndoAction(this, QStringLiteral("Ongedaan maken:"));
+    m_redoAction = stack->createRedoAction(this, QStringLiteral("Opnieuw:"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    // Under X11 the platform's redo is Ctrl+Shift+Z alone; Ctrl+Y is what many teachers know.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(keys))
+            redoKeys << keys;
+    }
+    m_redoAction->setShortcuts(redoKeys);
+    for (QAction *action : {m_undoAction, m_redoAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_undoAction);
+    addAction(m_redoAction);
+    const auto mirror = [this](QAction *action, QPushButton *button) {
+        const auto follow = [action, button] {
+            button->setEnabled(action->isEnabled());
+            button->setToolTip(action->text());
+        };
+        follow();
+        connect(action, &QAction::changed, button, follow);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    };
+    mirror(m_undoAction, m_undo);
+    mirror(m_redoAction, m_redo);
+    connect(stack, &QUndoStack::cleanChanged, this, &frmMaker::showSaveState);
+    connect(stack, &QUndoStack::indexChanged, this, &frmMaker::showSaveState);
     connect(m_save, &QPushButton::clicked, this, &frmMaker::save);
     connect(m_search, &QLineEdit::textChanged, this, &frmMaker::search);
+    // Enter takes the result marked, the first unless the arrows moved on.
+    connect(m_search, &QLineEdit::returnPressed, this,
+            [this] { chooseLibraryPicture(qMax(m_results->currentRow(), 0)); });
+    m_search->installEventFilter(this);
+    m_results->installEventFilter(this);
     connect(m_results, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseLibraryPicture(m_results->row(item)); });
     connect(m_ownFile, &QPushButton::clicked, this, &frmMaker::chooseOwnFile);
@@ -240,9 +296,6 @@ frmMaker::frmMaker(QWidget *parent)
         QKeySequence keys;
         std::function<void()> run;
     } shortcuts[] = {
-        {QKeySequence::Undo, [this] { m_document.undoStack()->undo(); }},
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_document.undoStack()->redo(); }},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_document.undoStack()->redo(); }},
         {QKeySequence::Save, [this] { save(); }},
         {QKeySequence::New, [this] { newTheme(); }},
     };
@@ -296,6 +349,17 @@ void frmMaker::fillThemeList(QString select)
         item->setToolTip(note);
     }
     m_switching = false;
+    showThemeButtons();
+}
+
+// The game's themes can't be renamed or removed here: their buttons say so by being grey.
+void frmMaker::showThemeButtons()
+{
+    const bool own = selectedEntry().own;
+    for (QPushButton *button : std::as_const(m_ownOnly)) {
+        button->setEnabled(own);
+        button->setToolTip(own ? QString() : ReadOnlyHint);
+    }
 }
 
 QString frmMaker::selectedFolder() const
@@ -499,26 +563,33 @@ void frmMaker::exportTheme()
         if (!settleChanges() || m_document.isNew())
             return;
     }
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Thema exporteren"),
-                                                      home + QLatin1Char('/') + entry.name + QStringLiteral(".zip"),
+                                                      archiveFolder() + QLatin1Char('/') + entry.name
+                                                          + QStringLiteral(".zip"),
                                                       QStringLiteral("Plonkies-thema (*.zip)"));
     if (file.isEmpty())
         return;
+    m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
-    if (!maker::exportTheme(entry.folder, file, &error))
+    if (!maker::exportTheme(entry.folder, file, &error)) {
         tell(error);
+        return;
+    }
+    QMessageBox::information(this, QStringLiteral("Plonkies Maker"),
+                             QStringLiteral("Het thema \"%1\" staat nu in het bestand %2. Geef dat bestand aan een "
+                                            "collega; zij kiest Importeren.")
+                                 .arg(entry.name, QDir::toNativeSeparators(file)));
 }
 
 void frmMaker::importTheme()
 {
     if (!settleChanges())
         return;
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Thema importeren"), home,
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Thema importeren"), archiveFolder(),
                                                       QStringLiteral("Plonkies-thema (*.zip)"));
     if (file.isEmpty())
         return;
+    m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
     const QString folder = maker::importTheme(file, toolkit::Themes::userFolder(), &error);
     if (folder.isEmpty()) {
@@ -537,10 +608,15 @@ void frmMaker::showDocument()
         m_name->setText(m_document.name());
     m_name->setReadOnly(!editable);
     m_readOnlyHint->setVisible(!editable);
-    m_themePicture->setIcon(
-        m_document.picture().isEmpty()
-            ? QIcon()
-            : QIcon(thumbnail(m_document.picturePath(m_document.picture()), QSize(ListSide, ListSide))));
+    // An empty picture of the same size: choosing one moves nothing.
+    QPixmap themePicture = m_document.picture().isEmpty()
+                               ? QPixmap()
+                               : thumbnail(m_document.picturePath(m_document.picture()), QSize(ListSide, ListSide));
+    if (themePicture.isNull()) {
+        themePicture = QPixmap(ListSide, ListSide);
+        themePicture.fill(Qt::transparent);
+    }
+    m_themePicture->setIcon(QIcon(themePicture));
     m_themePicture->setEnabled(editable);
     m_search->setEnabled(editable);
     m_results->setEnabled(editable);
@@ -548,9 +624,6 @@ void frmMaker::showDocument()
     // A shipped theme's table lies in the program's folder, which the Maker never writes.
     m_keepSpoken->setEnabled(editable);
     showPronunciation();
-    m_undo->setEnabled(m_document.undoStack()->canUndo());
-    m_redo->setEnabled(m_document.undoStack()->canRedo());
-    m_save->setEnabled(editable && (m_document.isModified() || m_document.isNew()));
     const QSize side(CardCell::PictureSide, CardCell::PictureSide);
     for (CardCell *cell : std::as_const(m_cells)) {
         const QString literal = m_document.field(cell->line(), cell->field());
@@ -560,9 +633,15 @@ void frmMaker::showDocument()
     if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
         && m_themes->count() > 0)
         m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
+    showSaveState();
+    showProblems();
+}
+
+void frmMaker::showSaveState()
+{
+    m_save->setEnabled(!m_document.isReadOnly() && (m_document.isModified() || m_document.isNew()));
     setWindowTitle(QStringLiteral("%1%2 - Plonkies Maker")
                        .arg(m_document.name(), m_document.isModified() ? QStringLiteral(" *") : QString()));
-    showProblems();
 }
 
 void frmMaker::showProblems()
@@ -671,12 +750,20 @@ void frmMaker::search(const QString &text)
         item->setToolTip(picture.fullName);
         item->setData(Qt::UserRole, m_library.pathOf(picture));
     }
+    m_results->setCurrentRow(0);
+    // Said where she looks, and never taken as a picture.
+    if (m_results->count() == 0 && !text.trimmed().isEmpty()) {
+        auto *none = new QListWidgetItem(QStringLiteral("Geen beeldje gevonden voor '%1'").arg(text.trimmed()),
+                                         m_results);
+        none->setFlags(Qt::NoItemFlags);
+        none->setSizeHint(QSize(m_results->viewport()->width() - 8, ResultSide));
+    }
 }
 
 void frmMaker::chooseLibraryPicture(int row)
 {
     const QListWidgetItem *item = m_results->item(row);
-    if (!item || m_document.isReadOnly())
+    if (!item || item->data(Qt::UserRole).toString().isEmpty() || m_document.isReadOnly())
         return;
     QString error;
     const QString literal = importLibraryPicture(item->data(Qt::UserRole).toString(), m_document.folder(), &error);
@@ -688,6 +775,34 @@ void frmMaker::chooseLibraryPicture(int row)
         m_document.setThemePicture(literal);
     else
         m_document.setPictureAndName(m_line, m_field, literal, item->text());
+    moveOn();
+}
+
+// After a pick the next card without a picture is chosen, in the table's
+// reading order, and the search waits for its word: a card is a word and Enter.
+void frmMaker::moveOn()
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < m_cells.size(); ++i) {
+        if (m_cells.at(i)->line() == m_line && m_cells.at(i)->field() == m_field)
+            at = i;
+    }
+    for (qsizetype step = 1; step <= m_cells.size(); ++step) {
+        const CardCell *next = m_cells.at((at + step) % m_cells.size());
+        if (m_document.field(next->line(), next->field()).isEmpty()) {
+            choose(next->line(), next->field());
+            break;
+        }
+    }
+    focusSearch();
+}
+
+void frmMaker::focusSearch()
+{
+    if (!m_search->isEnabled())
+        return;
+    m_search->setFocus(Qt::OtherFocusReason);
+    m_search->selectAll();
 }
 
 void frmMaker::takeFile(int line, int field, const QString &file)
@@ -714,11 +829,62 @@ void frmMaker::takeFile(int line, int field, const QString &file)
 
 void frmMaker::chooseOwnFile()
 {
-    const QString home = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Eigen foto of tekening"), home,
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Eigen foto of tekening"), pictureFolder(),
                                                       QStringLiteral("Beeldjes (*.png *.jpg *.jpeg *.gif *.svg)"));
-    if (!file.isEmpty())
-        takeFile(m_line, m_field, file);
+    if (file.isEmpty())
+        return;
+    m_pictureFolder = QFileInfo(file).absolutePath();
+    const QString before = m_document.field(m_line, m_field);
+    takeFile(m_line, m_field, file);
+    if (m_document.field(m_line, m_field) != before)
+        moveOn();
+}
+
+// Her Pictures folder first, where a school laptop keeps photos; then where she went last.
+QString frmMaker::pictureFolder() const
+{
+    if (QFileInfo(m_pictureFolder).isDir())
+        return m_pictureFolder;
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return QFileInfo(pictures).isDir() ? pictures : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+QString frmMaker::archiveFolder() const
+{
+    return QFileInfo(m_archiveFolder).isDir() ? m_archiveFolder
+                                              : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+bool frmMaker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_search || watched == m_results)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // The arrows go through the results one by one while she stays in
+        // the search, ready to type again.
+        if (watched == m_search && key->modifiers() == Qt::NoModifier
+            && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)) {
+            const int row = m_results->currentRow() + (key->key() == Qt::Key_Down ? 1 : -1);
+            if (row >= 0 && row < m_results->count() && (m_results->item(row)->flags() & Qt::ItemIsEnabled))
+                m_results->setCurrentRow(row);
+            return true;
+        }
+        if (watched == m_results && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            chooseLibraryPicture(m_results->currentRow());
+            return true;
+        }
+    }
+    // A name field's own undo would take back its text alone, behind the
+    // theme's back: the undo keys are the theme's there too.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        if (m_undoAction
+            && (m_undoAction->shortcuts().contains(pressed) || m_redoAction->shortcuts().contains(pressed))) {
+            // Ignored, the override lets the window's shortcut run; the key itself never reaches the field.
+            event->ignore();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmMaker::tell(const QString &text)

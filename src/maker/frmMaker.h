@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -63,18 +64,27 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // False when the teacher cancels: keep working on this theme.
     bool settleChanges();
     void discardNew();
     void fillThemeList(QString select);
+    void showThemeButtons();
     void showDocument();
     void showProblems();
+    // The save button and the title's unsaved mark, as the undo stack stands.
+    void showSaveState();
     void choose(int line, int field);
     void search(const QString &text);
     void takeFile(int line, int field, const QString &file);
     void chooseOwnFile();
+    void moveOn();
+    void focusSearch();
+    // Where the file dialogs open: for pictures and for theme zips.
+    QString pictureFolder() const;
+    QString archiveFolder() const;
     void tell(const QString &text);
     QString chosenName() const;
     void showPronunciation();
@@ -89,10 +99,13 @@ private:
     QLineEdit *m_name;
     QToolButton *m_themePicture;
     QLabel *m_readOnlyHint;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QPushButton *m_undo;
     QPushButton *m_redo;
     QPushButton *m_save;
     QList<CardCell *> m_cells;
+    QList<QPushButton *> m_ownOnly; // rename and delete
     QListWidget *m_problemList;
     QLabel *m_target;
     QLineEdit *m_search;
@@ -108,6 +121,9 @@ private:
     int m_line = 1; // the card the search fills; line 0: the theme's picture
     int m_field = 0;
     bool m_switching = false;
+    // The folders last chosen in, for this session.
+    QString m_pictureFolder;
+    QString m_archiveFolder;
 };
 
 } // namespace maker

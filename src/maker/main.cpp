@@ -3,6 +3,7 @@
 #include "maker/ThemeArchive.h"
 #include "maker/frmMaker.h"
 #include "toolkit/FileWrite.h"
+#include "toolkit/QtTexts.h"
 #include "toolkit/SoundEffects.h"
 #include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
@@ -40,6 +41,8 @@ int main(int argc, char *argv[])
     toolkit::removeInterruptedWrites(toolkit::Themes::userFolder());
     // An import killed halfway left its hidden folder behind.
     maker::removeUnfinishedImports(toolkit::Themes::userFolder());
+    // Qt's own dialog texts in Dutch; the window asks as well, for one made without this main.
+    toolkit::useDutchQtTexts();
     maker::frmMaker window;
     // A school laptop's 1366 x 768 is the smallest screen it is made for.
     const QRect room = window.screen()->availableGeometry();

@@ -65,8 +65,12 @@ bool FocusMark::eventFilter(QObject *watched, QEvent *event)
                        || type == QEvent::TouchBegin;
     if (key || press) {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && widget->window() == m_window)
+        if (widget && widget->window() == m_window) {
+            const bool appearing = key && !m_keyboardInUse;
             setKeyboardInUse(key);
+            if (appearing)
+                emit appeared();
+        }
     }
     return false;
 }

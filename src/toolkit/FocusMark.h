@@ -29,6 +29,11 @@ public:
     static constexpr int Width = 6;
     static int outside(QSize control);
 
+signals:
+    // A key brought the mark up, before that key reaches its window: the
+    // key shows where the focus is rather than moving it on.
+    void appeared();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

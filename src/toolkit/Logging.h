@@ -12,3 +12,6 @@ Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 // The settings file: one warning when it is ignored or can't be written.
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+
+// Qt's own Dutch texts: one warning when they can't be loaded.
+Q_DECLARE_LOGGING_CATEGORY(lcTexts)
