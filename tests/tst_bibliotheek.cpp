@@ -92,6 +92,16 @@ void BibliotheekTest::themeInfo_data()
                                         << "\\Beeld\\koe.svg" << QString();
     QTest::newRow("no name") << QByteArray("beeld|\\Beeld\\koe.svg\n") << QString() << QString()
                              << "thema.txt: de regel \"naam";
+    // Shown as typed in every window: a right-to-left override turned the
+    // Maker's title backwards.
+    QTest::newRow("bidirectional controls left out")
+        << QByteArray("naam|Juf \xe2\x80\xae"
+                      "Anja\xe2\x80\xac's dieren\x01\nbeeld|\\Beeld\\koe.svg\n")
+        << "Juf Anja's dieren"
+        << "\\Beeld\\koe.svg" << QString();
+    QTest::newRow("a name of nothing but controls")
+        << QByteArray("naam|\xe2\x80\xae\xe2\x80\x8f\nbeeld|\\Beeld\\koe.svg\n") << QString() << QString()
+        << "thema.txt: de regel \"naam";
     QTest::newRow("no picture") << QByteArray("naam|Dieren\n") << QString() << QString() << "thema.txt: \"beeld";
     QTest::newRow("no leading backslash")
         << QByteArray("naam|Dieren\nbeeld|Beeld\\koe.svg\n") << QString() << QString() << "thema.txt: \"beeld";

@@ -309,6 +309,24 @@ private slots:
         QVERIFY(QDir(folder).removeRecursively());
     }
 
+    // A colleague's name with a right-to-left override shows, and is saved,
+    // as typed: the same rule as the game's chooser.
+    void aNameShowsAsTyped()
+    {
+        const QString folder = copyOf(QStringLiteral("verkeer"), toolkit::Themes::userFolder() + "/omgekeerd");
+        write(folder + "/thema.txt", "naam|Juf \xe2\x80\xae"
+                                     "Anja\nbeeld|\\Beeld\\fiets.svg\n");
+        ThemeDocument document;
+        QString error;
+        QVERIFY(document.open(folder, false, &error));
+        QCOMPARE(document.name(), QStringLiteral("Juf Anja"));
+        QCOMPARE(toolkit::Themes::find(toolkit::Themes::list(), "mijn/omgekeerd").naam, document.name());
+        document.setField(1, 4, QStringLiteral("auto"));
+        QVERIFY(document.save(&error));
+        QVERIFY(bytesOf(folder + "/thema.txt").startsWith("naam|Juf Anja\n"));
+        QVERIFY(QDir(folder).removeRecursively());
+    }
+
     // Two windows on one theme: the one that saves second is told the theme
     // changed since it was opened, and not the one that saved.
     void aThemeSavedElsewhereIsNoticed()
