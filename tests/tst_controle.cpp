@@ -3,6 +3,8 @@
 #include "HostilePictures.h"
 #include "board/NameLabel.h"
 #include "toolkit/Directories.h"
+#include "toolkit/SpeechText.h"
+#include "toolkit/Themes.h"
 
 #include <QtTest>
 
@@ -71,6 +73,20 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 QString checker()
 {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/plonkies-controle");
+}
+
+// What the checker prints for a folder, line by line, and its exit status.
+QStringList checkFolder(const QString &folder, int *status)
+{
+    QProcess run;
+    run.start(checker(), {folder});
+    if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit)
+        return {QStringLiteral("(the checker did not end normally)")};
+    *status = run.exitCode();
+    QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 } // namespace
@@ -247,29 +263,34 @@ void tst_controle::checksTheVoicesTable_data()
     QTest::addColumn<QString>("kind"); // what stands at Data/Uitspraak.txt
     QTest::addColumn<QByteArray>("table");
     QTest::addColumn<QStringList>("problems");
+    // Every row through the function the checker calls; the marked one
+    // through the checker too, as a teacher runs it.
+    QTest::addColumn<bool>("viaChecker");
 
     QTest::newRow("good table") << "file" << QByteArray("# mijn woorden\nkoe|[[ku:]]\nolifant|olie-fant\n")
-                                << QStringList();
+                                << QStringList() << false;
     QTest::newRow("binary file") << "file" << QByteArray("koe|k\0\xFF\xFEoe\n", 12)
-                                 << QStringList{"%TABLE%: dit is geen tekstbestand in UTF-8"};
-    QTest::newRow("a FIFO") << "fifo" << QByteArray() << QStringList{"%TABLE%: het is geen gewoon bestand"};
-    QTest::newRow("/dev/zero linked in") << "zero" << QByteArray()
-                                         << QStringList{"%TABLE%: het is geen gewoon bestand"};
+                                 << QStringList{"%TABLE%: dit is geen tekstbestand in UTF-8"} << false;
+    QTest::newRow("a FIFO") << "fifo" << QByteArray() << QStringList{"%TABLE%: het is geen gewoon bestand"} << false;
+    QTest::newRow("/dev/zero linked in") << "zero" << QByteArray() << QStringList{"%TABLE%: het is geen gewoon bestand"}
+                                         << false;
     QTest::newRow("1 MB table") << "file" << QByteArray("koe|kat\n").repeated(128 * 1024)
-                                << QStringList{"%TABLE%: het bestand is te groot (meer dan 64 kB)"};
+                                << QStringList{"%TABLE%: het bestand is te groot (meer dan 64 kB)"} << false;
     // Each crashed espeak-ng 1.51 as the game said the word.
     QTest::newRow("entries that crashed the voice")
         << "file"
         << "koe|ku\nhoe|[[" + QByteArray(400, 'a') + "]]\nheet|a." + QByteArray(170, 'c') + "\n"
         << QStringList{"%TABLE%, regel 2: de uitspraak van \"hoe\" is te lang (hoogstens 100 tekens)",
-                       "%TABLE%, regel 3: de uitspraak van \"heet\" is te lang (hoogstens 100 tekens)"};
+                       "%TABLE%, regel 3: de uitspraak van \"heet\" is te lang (hoogstens 100 tekens)"}
+        << true;
     QTest::newRow("entries just over a bound")
         << "file"
         << "hoe|[[" + QByteArray(65, 'a') + "]]\nheet|a." + QByteArray(13, 'c') + "\n"
         << QStringList{"%TABLE%, regel 1: de uitspraak van \"hoe\": de klanken \"aaaaaaaaaaaaaaaaaaaa…\" zijn te "
                        "lang voor de stem",
                        "%TABLE%, regel 2: de uitspraak van \"heet\": te veel medeklinkers achter elkaar in "
-                       "\"a.ccccccccccccc\""};
+                       "\"a.ccccccccccccc\""}
+        << false;
 }
 
 // The pronunciation table beside the pairs: what the voice would skip is a
@@ -279,6 +300,7 @@ void tst_controle::checksTheVoicesTable()
     QFETCH(QString, kind);
     QFETCH(QByteArray, table);
     QFETCH(QStringList, problems);
+    QFETCH(bool, viaChecker);
     const QString folder = m_dir.path() + "/tabel-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
     QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairsFile()));
     const QString tablePath = folder + "/Data/Uitspraak.txt";
@@ -289,39 +311,38 @@ void tst_controle::checksTheVoicesTable()
     else if (kind == "zero")
         QVERIFY(QFile::link("/dev/zero", tablePath));
 
-    QProcess run;
-    run.start(checker(), {folder});
-    QVERIFY(run.waitForFinished(20000));
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
     const bool fine = problems.isEmpty();
     for (QString &problem : problems)
         problem.replace("%TABLE%", tablePath);
-    QCOMPARE(lines, problems << BothFine);
-    QCOMPARE(run.exitCode(), fine ? 0 : 1);
+    QCOMPARE(toolkit::speechtext::tableFileProblems(tablePath), problems);
+    if (!viaChecker)
+        return;
+    int status = -1;
+    QCOMPARE(checkFolder(folder, &status), problems << BothFine);
+    QCOMPARE(status, fine ? 0 : 1);
 }
 
 void tst_controle::checksTheThemeCard_data()
 {
     QTest::addColumn<QByteArray>("info");  // thema.txt's bytes; "FIFO", "ZERO": no file but that
     QTest::addColumn<QString>("expected"); // the line about it, %INFO% its path; empty: none
+    QTest::addColumn<bool>("viaChecker");  // through the checker too, not only its function
     const QByteArray good = "naam|Dieren\nbeeld|\\Beeld\\kaart.png\n";
-    QTest::newRow("none: the folder's name stands in") << QByteArray() << QString();
-    QTest::newRow("a good card") << good << QString();
+    QTest::newRow("none: the folder's name stands in") << QByteArray() << QString() << false;
+    QTest::newRow("a good card") << good << QString() << false;
     QTest::newRow("binary") << QByteArray("naam|\x01\x02\x00\xff\nbeeld|\\Beeld\\kaart.png\n", 30)
-                            << "%INFO%: dit is geen tekstbestand";
-    QTest::newRow("a FIFO") << QByteArray("FIFO") << "%INFO%: het is geen gewoon bestand";
-    QTest::newRow("a link to /dev/zero") << QByteArray("ZERO") << "%INFO%: het is geen gewoon bestand";
-    QTest::newRow("a megabyte") << good + QByteArray(1 << 20, '#') << "%INFO%: het bestand is te groot (meer dan 4 kB)";
+                            << "%INFO%: dit is geen tekstbestand" << false;
+    QTest::newRow("a FIFO") << QByteArray("FIFO") << "%INFO%: het is geen gewoon bestand" << false;
+    QTest::newRow("a link to /dev/zero") << QByteArray("ZERO") << "%INFO%: het is geen gewoon bestand" << false;
+    QTest::newRow("a megabyte") << good + QByteArray(1 << 20, '#') << "%INFO%: het bestand is te groot (meer dan 4 kB)"
+                                << false;
     QTest::newRow("no name") << QByteArray("beeld|\\Beeld\\kaart.png\n")
-                             << "%INFO%: de regel \"naam|...\" met de naam van het thema ontbreekt";
+                             << "%INFO%: de regel \"naam|...\" met de naam van het thema ontbreekt" << false;
     QTest::newRow("a picture outside the folder")
         << QByteArray("naam|Dieren\nbeeld|\\..\\..\\etc\\passwd\n")
-        << "%INFO%: \"beeld|...\" moet een beeldje in de map van het thema zijn";
+        << "%INFO%: \"beeld|...\" moet een beeldje in de map van het thema zijn" << false;
     QTest::newRow("a picture that is not there") << QByteArray("naam|Dieren\nbeeld|\\Beeld\\weg.svg\n")
-                                                 << "%INFO%: het beeldje \\Beeld\\weg.svg staat niet in de map";
+                                                 << "%INFO%: het beeldje \\Beeld\\weg.svg staat niet in de map" << true;
 }
 
 // Given a theme's folder, the checker reads its card as the game lists it.
@@ -329,6 +350,7 @@ void tst_controle::checksTheThemeCard()
 {
     QFETCH(QByteArray, info);
     QFETCH(QString, expected);
+    QFETCH(bool, viaChecker);
     const QString folder = m_dir.path() + "/kaart-"
                            + QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("\\W"), "_");
     QVERIFY(writeFile(folder + "/Data/plonkies.txt", pairsFile()));
@@ -342,21 +364,15 @@ void tst_controle::checksTheThemeCard()
         QVERIFY(writeFile(path, info));
     expected.replace("%INFO%", path);
 
-    QProcess run;
-    run.start(checker(), {folder});
-    QVERIFY(run.waitForFinished(20000));
-    QStringList lines = QString::fromLocal8Bit(run.readAllStandardOutput()).split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    QCOMPARE(lines.last(), BothFine);
-    if (expected.isEmpty()) {
-        QCOMPARE(lines, QStringList{BothFine});
-        QCOMPARE(run.exitCode(), 0);
+    const QStringList problems = toolkit::Themes::infoProblems(folder);
+    QCOMPARE(problems.size(), expected.isEmpty() ? 0 : 1);
+    if (!expected.isEmpty())
+        QVERIFY2(problems.first().startsWith(expected), qPrintable(problems.first()));
+    if (!viaChecker)
         return;
-    }
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines.first().startsWith(expected), qPrintable(lines.first()));
-    QCOMPARE(run.exitCode(), 1);
+    int status = -1;
+    QCOMPARE(checkFolder(folder, &status), problems + QStringList{BothFine});
+    QCOMPARE(status, 1);
 }
 
 void tst_controle::usageErrors_data()
