@@ -266,6 +266,7 @@ void OefeningTest::playOnAfterABrokenFile_data()
     QTest::addColumn<int>("lastGoodLevel");
     QTest::addColumn<bool>("dealtBefore");
     QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("fallback"); // the default theme's reading, at the start; "absent": none given
     QTest::addColumn<PlayOn::Reading>("reading");
     QTest::addColumn<int>("playedLevel");
     QTest::addColumn<PlayOn::Message>("message");
@@ -273,26 +274,44 @@ void OefeningTest::playOnAfterABrokenFile_data()
     using R = PlayOn::Reading;
     using M = PlayOn::Message;
     QTest::newRow("first start, good file") << "both"
-                                            << "none" << 1 << false << 2 << R::New << 2 << M::None;
+                                            << "none" << 1 << false << 2 << "absent" << R::New << 2 << M::None;
     QTest::newRow("first start, no good file") << "none"
-                                               << "none" << 1 << false << 1 << R::New << 1 << M::Fatal;
+                                               << "none" << 1 << false << 1 << "absent" << R::New << 1 << M::Fatal;
+    // A remembered level 2 and a teacher's file of six fields a line: level 1.
     QTest::newRow("first start, file serves the other level only")
         << "level 1"
-        << "none" << 1 << false << 2 << R::New << 2 << M::Fatal;
+        << "none" << 1 << false << 2 << "absent" << R::New << 1 << M::OtherLevel;
+    // A remembered theme broken since: the default theme, told once.
+    QTest::newRow("start, remembered theme broken, the default serves the level")
+        << "none"
+        << "none" << 1 << false << 2 << "both" << R::Fallback << 2 << M::OtherTheme;
+    QTest::newRow("start, remembered theme broken, the default serves the other level")
+        << "none"
+        << "none" << 1 << false << 2 << "level 1" << R::Fallback << 1 << M::OtherTheme;
+    QTest::newRow("start, remembered theme serves the other level: its own pairs first")
+        << "level 1"
+        << "none" << 1 << false << 2 << "both" << R::New << 1 << M::OtherLevel;
+    QTest::newRow("start, remembered theme and the default both broken")
+        << "none"
+        << "none" << 1 << false << 1 << "none" << R::New << 1 << M::Fatal;
     QTest::newRow("during play, good file") << "level 1"
-                                            << "both" << 2 << true << 1 << R::New << 1 << M::None;
+                                            << "both" << 2 << true << 1 << "absent" << R::New << 1 << M::None;
     QTest::newRow("during play, new file serves the other level")
         << "level 1"
-        << "both" << 2 << true << 2 << R::New << 1 << M::OtherLevel;
+        << "both" << 2 << true << 2 << "absent" << R::New << 1 << M::OtherLevel;
     QTest::newRow("during play, new file broken, last good serves the level")
         << "none"
-        << "both" << 1 << true << 2 << R::LastGood << 2 << M::SameLevel;
+        << "both" << 1 << true << 2 << "absent" << R::LastGood << 2 << M::SameLevel;
     QTest::newRow("during play, new file broken, last good serves the other level")
         << "none"
-        << "level 1" << 1 << true << 2 << R::LastGood << 1 << M::OtherLevel;
+        << "level 1" << 1 << true << 2 << "absent" << R::LastGood << 1 << M::OtherLevel;
     QTest::newRow("during play, new file broken, level 1 asked, last good level 1")
         << "none"
-        << "level 1" << 1 << true << 1 << R::LastGood << 1 << M::SameLevel;
+        << "level 1" << 1 << true << 1 << "absent" << R::LastGood << 1 << M::SameLevel;
+    // Once a round was dealt, the pairs before go on, not the default.
+    QTest::newRow("during play, new theme broken, a default given")
+        << "none"
+        << "both" << 1 << true << 2 << "both" << R::LastGood << 2 << M::SameLevel;
 }
 
 void OefeningTest::playOnAfterABrokenFile()
@@ -302,6 +321,7 @@ void OefeningTest::playOnAfterABrokenFile()
     QFETCH(int, lastGoodLevel);
     QFETCH(bool, dealtBefore);
     QFETCH(int, level);
+    QFETCH(QString, fallback);
     QFETCH(PlayOn::Reading, reading);
     QFETCH(int, playedLevel);
     QFETCH(PlayOn::Message, message);
@@ -320,7 +340,9 @@ void OefeningTest::playOnAfterABrokenFile()
     };
     const PairsFile now = reads(fresh, level);
     const PairsFile before = reads(lastGood, lastGoodLevel);
-    const PlayOn playOn = spel::choosePlayOn(now, before, dealtBefore, level);
+    const PairsFile byDefault = reads(fallback, level);
+    const PlayOn playOn = spel::choosePlayOn(now, before, dealtBefore, level,
+                                             fallback == "absent" ? nullptr : &byDefault);
     QCOMPARE(playOn.message, message);
     // Nothing is dealt after a fatal message.
     if (message == PlayOn::Message::Fatal)
@@ -328,7 +350,10 @@ void OefeningTest::playOnAfterABrokenFile()
     QCOMPARE(playOn.reading, reading);
     QCOMPARE(playOn.level, playedLevel);
     // Whatever it plays on from serves the level it plays at.
-    QVERIFY((playOn.reading == PlayOn::Reading::New ? now : before).serves(playOn.level));
+    const PairsFile &played = playOn.reading == PlayOn::Reading::New        ? now
+                              : playOn.reading == PlayOn::Reading::LastGood ? before
+                                                                            : byDefault;
+    QVERIFY(played.serves(playOn.level));
 }
 
 QTEST_GUILESS_MAIN(OefeningTest)

@@ -106,6 +106,8 @@ private slots:
     void everyThemeIdComesBackAsItWasSaved_data();
     void everyThemeIdComesBackAsItWasSaved();
     void aFullDiskKeepsTheFileAndIsToldOnce();
+    void aRememberedThemeThatBrokeNeverStopsTheStart();
+    void aRememberedLevelTheFileCantServeNeverStopsTheStart();
 };
 
 void SettingsTest::initTestCase()
@@ -444,6 +446,79 @@ void SettingsTest::aFullDiskKeepsTheFileAndIsToldOnce()
     QCOMPARE(read.sound, false);
     QCOMPARE(read.bigBoard, true);
     QCOMPARE(fixture.problemMessages.size(), 1);
+}
+
+// A theme chosen and remembered, broken since (a line cut to five fields):
+// the next start plays the default theme, says so once, and keeps the choice
+// until the teacher makes another.
+void SettingsTest::aRememberedThemeThatBrokeNeverStopsTheStart()
+{
+    BoardFixture fixture;
+    const QString theme = fixture.dataDir() + "/plonkies/themas/kapot";
+    QVERIFY(QDir().mkpath(theme + "/Data"));
+    QVERIFY(QDir().mkpath(theme + "/Beeld"));
+    QStringList lines = BoardFixture::standardLines();
+    lines[8] = lines[8].section('|', 0, 4);
+    for (const QString &line : BoardFixture::standardLines()) {
+        for (const QString &field : line.split('|').mid(0, 4))
+            writeSvg(theme + QString(field).replace('\\', '/'));
+    }
+    writeFile(theme + "/Data/plonkies.txt", lines.join('\n').toUtf8());
+    writeFile(theme + "/thema.txt", "naam|Kapot\nbeeld|\\Beeld\\a1.svg\n");
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    toolkit::StoredSettings remembered;
+    remembered.level = 2;
+    remembered.theme = "mijn/kapot";
+    QVERIFY(toolkit::Settings::save(remembered));
+
+    Run run;
+    QVERIFY(fixture.fatalMessages.isEmpty());
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    QVERIFY2(fixture.problemMessages.first().contains(theme + "/Data/plonkies.txt")
+                 && fixture.problemMessages.first().contains("Plonkies begint met het thema \"Plonkies\""),
+             qPrintable(fixture.problemMessages.first()));
+    QVERIFY(run.w->ui().imgBeeld1[0]->picture().path().startsWith(fixture.dir() + "/Beeld/"));
+    QCOMPARE(run.w->niveau(), 2);
+    // Another setting changed keeps the theme remembered...
+    click(run.w->ui().chkGeluid);
+    QCOMPARE(toolkit::Settings::load().theme, QString("mijn/kapot"));
+    QCOMPARE(toolkit::Settings::load().sound, false);
+    // ...until a theme is chosen.
+    click(run.w->ui().imgInstellen);
+    run.w->ui().cboThema->setCurrentIndex(run.w->ui().cboThema->texts().indexOf("Kapot"));
+    run.w->ui().cboThema->setCurrentIndex(0);
+    QCOMPARE(toolkit::Settings::load().theme, QString());
+}
+
+// Level 2 remembered and a teacher's own pairs with six fields a line: the
+// start plays level 1 and says so; level 2 stays remembered.
+void SettingsTest::aRememberedLevelTheFileCantServeNeverStopsTheStart()
+{
+    QStringList sixFields;
+    for (const QString &line : BoardFixture::standardLines())
+        sixFields << line.section('|', 0, 5);
+    BoardFixture fixture(sixFields);
+    const QString path = toolkit::Settings::filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    toolkit::StoredSettings remembered;
+    remembered.level = 2;
+    QVERIFY(toolkit::Settings::save(remembered));
+
+    Run run;
+    QVERIFY2(fixture.fatalMessages.isEmpty(), qPrintable(fixture.fatalMessages.join('\n')));
+    QCOMPARE(run.w->niveau(), 1);
+    QVERIFY(run.w->ui().optNiveau1->isChecked());
+    QCOMPARE(fixture.problemMessages.size(), 1);
+    QVERIFY2(fixture.problemMessages.first().contains("Plonkies speelt verder op niveau 1"),
+             qPrintable(fixture.problemMessages.first()));
+    click(run.w->ui().chkGeluid);
+    QCOMPARE(toolkit::Settings::load().level, 2);
+    // Her own click on a level is hers to keep.
+    click(run.w->ui().imgInstellen);
+    click(run.w->ui().optNiveau2);
+    click(run.w->ui().optNiveau1);
+    QCOMPARE(toolkit::Settings::load().level, 1);
 }
 
 QTEST_MAIN(SettingsTest)

@@ -101,7 +101,18 @@ bool frmPlonkies::readPairsFile()
     spel::PairsFile fresh;
     QString error;
     readPairs(m_parenPath, wanted, &fresh, &error);
-    const PlayOn playOn = spel::choosePlayOn(fresh, m_paren, m_dealtBefore, wanted);
+    // At the start a remembered theme that can't be played gives way to the
+    // default one; a start never ends on a remembered choice.
+    spel::PairsFile byDefault;
+    Theme fallback;
+    const bool withFallback = !m_dealtBefore && !isPreview() && !fresh.serves(1) && !fresh.serves(2)
+                              && (fallback = Themes::defaultTheme()).pairsFile != m_parenPath;
+    if (withFallback) {
+        QString ignored;
+        readPairs(fallback.pairsFile, wanted, &byDefault, &ignored);
+    }
+    const PlayOn playOn = spel::choosePlayOn(fresh, m_paren, m_dealtBefore, wanted,
+                                             withFallback ? &byDefault : nullptr);
     if (playOn.message == PlayOn::Message::Fatal) {
         // Without a first good reading there is nothing to play.
         reportFatal(error);
@@ -110,14 +121,35 @@ bool frmPlonkies::readPairsFile()
     if (playOn.reading == PlayOn::Reading::New) {
         m_paren = fresh;
         m_parenSource = m_parenPath;
+    } else if (playOn.reading == PlayOn::Reading::Fallback) {
+        m_paren = byDefault;
+        m_parenPath = fallback.pairsFile;
+        m_parenSource = m_parenPath;
+        m_keptTheme = m_ui.cboThema->currentId();
+        const QSignalBlocker quiet(m_ui.cboThema);
+        m_ui.cboThema->setCurrentIndex(0);
     }
     m_paren.setLevel(playOn.level);
+    QRadioButton *played = playOn.level == 1 ? m_ui.optNiveau1 : m_ui.optNiveau2;
+    if (playOn.level != wanted && m_dealtBefore) {
+        played->setChecked(true);
+    } else if (playOn.level != wanted) {
+        // The start's own choice, not hers: the remembered level stays.
+        m_keptLevel = wanted;
+        const QSignalBlocker quiet1(m_ui.optNiveau1);
+        const QSignalBlocker quiet2(m_ui.optNiveau2);
+        played->setChecked(true);
+    }
+    const QString level = spel::PairsFile::levelName(playOn.level);
     if (playOn.message == PlayOn::Message::OtherLevel) {
-        (playOn.level == 1 ? m_ui.optNiveau1 : m_ui.optNiveau2)->setChecked(true);
-        tellOnce(error
-                 + QStringLiteral("\n\nPlonkies speelt verder op %1.").arg(spel::PairsFile::levelName(playOn.level)));
+        tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder op %1.").arg(level));
     } else if (playOn.message == PlayOn::Message::SameLevel) {
         tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder met de paren van daarvoor."));
+    } else if (playOn.message == PlayOn::Message::OtherTheme) {
+        tellOnce(error
+                 + QStringLiteral("\n\nPlonkies begint met het thema \"%1\", op %2. Het gekozen thema blijft "
+                                  "bewaard tot er een ander wordt gekozen.")
+                       .arg(fallback.naam, level));
     }
     return true;
 }
@@ -258,6 +290,10 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
         if (!settings.tune.isEmpty() && m_ui.optMuziekTag[i] == settings.tune)
             m_ui.optMuziek[i]->setChecked(true);
     }
+    // A choice of her own replaces what was kept; connected first, so the
+    // settings then written hold it.
+    connect(m_ui.optNiveau2, &QRadioButton::toggled, this, [this] { m_keptLevel = 0; });
+    connect(m_ui.cboThema, &QComboBox::currentIndexChanged, this, [this] { m_keptTheme.clear(); });
     // Connected after, so taking the stored values writes nothing.
     connect(m_ui.optNiveau2, &QRadioButton::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.chkGeluid, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
@@ -268,13 +304,15 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
 toolkit::StoredSettings frmPlonkies::settings() const
 {
     toolkit::StoredSettings settings;
-    settings.level = niveau();
+    settings.level = m_keptLevel != 0 ? m_keptLevel : niveau();
     settings.sound = m_ui.chkGeluid->isChecked();
     settings.music = m_musicOn;
     settings.tune = m_chosenTune;
     settings.bigBoard = m_ui.chkGrootBord->isChecked();
     // The default (the first) is kept as none, so own pairs that turn up
     // later are taken as the default then.
-    settings.theme = m_ui.cboThema->currentIndex() > 0 ? m_ui.cboThema->currentId() : QString();
+    settings.theme = !m_keptTheme.isEmpty()              ? m_keptTheme
+                     : m_ui.cboThema->currentIndex() > 0 ? m_ui.cboThema->currentId()
+                                                         : QString();
     return settings;
 }

@@ -181,6 +181,10 @@ private:
     QString m_parenSource;
     // After the first complete set-up, a broken file no longer ends the game.
     bool m_dealtBefore = false;
+    // A remembered level or theme this start could not play: kept in the
+    // settings until the teacher chooses that setting again.
+    int m_keptLevel = 0;
+    QString m_keptTheme;
     // The pictures read well in this round and in the one before it.
     QHash<QString, toolkit::Picture> m_goodPictures;
     QHash<QString, toolkit::Picture> m_goodBefore;
