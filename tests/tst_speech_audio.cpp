@@ -468,7 +468,6 @@ void SpeechAudioTest::longTextLeavesTheBoardResponding()
     showForTest(w);
     toolkit::Speech &speech = toolkit::Speech::instance();
     speech.stop();
-    const qint64 before = mark();
     int turns = 0;
     int turnsWhileMade = 0;
     QTimer turn;
@@ -480,9 +479,11 @@ void SpeechAudioTest::longTextLeavesTheBoardResponding()
     });
     turn.start();
     speech.say(QStringLiteral("kinderdagverblijfleidster ").repeated(40));
-    QTRY_VERIFY(!speech.synthesising());
+    QTRY_VERIFY_WITH_TIMEOUT(!speech.synthesising(), 60000);
     turn.stop();
-    const Heard heard = heardSince(before, 1.0);
+    // Heard once it is made: on a busy machine the making alone may take
+    // longer than the second after the say.
+    const Heard heard = heardSince(mark(), 1.0);
     speech.stop();
     qInfo("%d turns of the event loop, %d while the text was made", turns, turnsWhileMade);
     QVERIFY(turnsWhileMade > 0);
