@@ -266,7 +266,7 @@ void HostileTest::firstSetUpTellsTheFault_data()
     // Still under the line's 4096 bytes; at both levels, so neither can play.
     longName[2] = longName[2].section('|', 0, 3) + "|" + QString(1900, 'o') + "|b3|" + QString(1900, 'o') + "|bb3";
     QTest::newRow("a name of 1900 letters") << pairs << "" << int(Kind::Bytes) << longName.join('\n').toUtf8() + '\n'
-                                            << qint64(0) << QStringList{pairs, "Regel 3", "meer dan 40 tekens"};
+                                            << qint64(0) << QStringList{pairs, "Regel 3", "meer dan 200 tekens"};
     QTest::newRow("progressive JPEG of 5000 scans") << "Beeld/boos.jpg"
                                                     << "boos.jpg" << int(Kind::Bytes) << scanBombJpeg(5000) << qint64(0)
                                                     << QStringList{"boos.jpg", "meer dan 32 lagen (scans)"};

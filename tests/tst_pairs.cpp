@@ -2,6 +2,7 @@
 // shows and where, what the child sees of names and pictures, and what is
 // told when the file or a picture is bad.
 #include "BoardFixture.h"
+#include "board/NameLabel.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Image.h"
@@ -116,6 +117,7 @@ private slots:
     void pairsFileLookup_data();
     void pairsFileLookup();
     void missingPictureNamesEveryPlace();
+    void longNameIsShownCut();
 };
 
 void PairsTest::drawPlacesPairs_data()
@@ -196,6 +198,12 @@ void PairsTest::badInputIsTold_data()
     QTest::newRow("line 3 with 6 fields, level 1: no fault")
         << standardWithLine(3, picturesOf(3) + "|a3|b3") << "" << QByteArray() << 1 << QList<int>{3, 1, 1} << false
         << QStringList() << 1 << QString("");
+    // Past the bound a name is a hostile file's, not a child's word.
+    QTest::newRow("a name of 201 letters, level 1")
+        << standardWithLine(4, picturesOf(4) + '|' + QByteArray(201, 'm') + "|b4|aa4|bb4") << "" << QByteArray() << 1
+        << QList<int>{4, 1, 1} << true
+        << QStringList{pairsPath, "Regel 4", "niveau 1", "meer dan 200 tekens", "verder op niveau 2"} << 2
+        << QString("");
     QTest::newRow("missing card picture")
         << standard << "Beeld/a7.svg" << QByteArray() << 1 << QList<int>{1, 1, 1} << false
         << QStringList{pairsPath, "Regel 7", "niveau 1", "niet gevonden; gezocht: <dir>/Beeld/a7.svg"} << 1
@@ -340,6 +348,12 @@ void PairsTest::goodInputIsShown_data()
     // Only the lines used decide the encoding.
     QTest::newRow("UTF-8, a Windows-1252 byte on line 16") << standardWithLine(1, utf8Line) + "caf\xE9\n"
                                                            << 1 << 1 << 2 << utf8Names;
+    // A long name is read; its label shows what fits.
+    QTest::newRow("a name of 41 letters") << standardWithLine(4, picturesOf(4) + '|' + QByteArray(41, 'm') + "|b4") << 1
+                                          << 4 << 1 << Names{{4, {QString(41, 'm'), "b4"}}};
+    QTest::newRow("a name of 200 letters, level 2")
+        << standardWithLine(4, picturesOf(4) + "|a4|b4|aa4|" + QByteArray(200, 'm')) << 2 << 4 << 2
+        << Names{{4, {"aa4", QString(200, 'm')}}};
     QTest::newRow("a long line after line 15") << standardWithLine(0, {}) + QByteArray(100000, '|') + '\n'
                                                << 2 << 6 << 1 << Names{};
 }
@@ -451,4 +465,40 @@ void PairsTest::missingPictureNamesEveryPlace()
 }
 
 QTEST_MAIN(PairsTest)
+// A name too wide for its label is dealt all the same and shown cut at both
+// sides of its centred text, on one line in the label's own size.
+void PairsTest::longNameIsShownCut()
+{
+    const QString name(200, QLatin1Char('M'));
+    BoardFixture fixture;
+    frmPlonkies w;
+    showForTest(w);
+    fixture.writePairsFile(standardWithLine(4, picturesOf(4) + "|kort|" + name.toUtf8() + "|aa4|bb4"));
+    w.imgInstellen_Click();
+    w.ui().optNiveau1->click();
+    w.random().queue({4, 1, 1});
+    w.ui().cmdInstellen->click();
+    QCOMPARE(fixture.fatalMessages, QStringList());
+    QCOMPARE(fixture.problemMessages, QStringList());
+    toolkit::Label *shown = nullptr;
+    for (toolkit::Label *label : w.ui().lblBeeld3)
+        if (label->caption() == name)
+            shown = label;
+    QVERIFY(shown);
+    QVERIFY(!shown->isHidden());
+    QCOMPARE(shown->width(), NameLabel::widthInPixels());
+    QVERIFY(NameLabel::textWidth(name) > shown->width());
+    // Letters reach both edges: the name runs on past the label, cut off.
+    const QImage picture = shown->grab().toImage();
+    const QRgb background = picture.pixel(0, picture.height() - 1);
+    const auto inked = [&](int x) {
+        for (int y = 0; y < picture.height(); ++y)
+            if (qAbs(qGray(picture.pixel(x, y)) - qGray(background)) > 64)
+                return true;
+        return false;
+    };
+    QVERIFY(inked(1));
+    QVERIFY(inked(picture.width() - 2));
+}
+
 #include "tst_pairs.moc"

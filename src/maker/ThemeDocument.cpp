@@ -17,6 +17,9 @@ namespace {
 const QString PairsLiteral = QStringLiteral("\\Data\\plonkies.txt");
 constexpr qint64 MaxInfoBytes = 4096;
 enum ThemeField { NameField = 0, PictureField = 1 };
+// What a teacher types stays well within what the card's label shows (about
+// 20 letters); the game itself reads names up to PairsFile::MaxNameLength.
+constexpr int TypedNameLength = 40;
 } // namespace
 
 class EditCommand : public QUndoCommand
@@ -156,7 +159,7 @@ QString ThemeDocument::cleaned(const QString &value, bool isName)
     QString text = spel::visibleText(value);
     text.remove(QLatin1Char('|'));
     if (isName)
-        text = text.trimmed().left(spel::PairsFile::MaxNameLength);
+        text = text.trimmed().left(TypedNameLength);
     return text;
 }
 
@@ -214,7 +217,7 @@ void ThemeDocument::typeName(int line, int field, const QString &value)
         return;
     const QString before = slot(line, field);
     // Trimmed when she is done: "ijs " is on its way to "ijs beer".
-    const QString after = cleaned(value, false).left(spel::PairsFile::MaxNameLength);
+    const QString after = cleaned(value, false).left(TypedNameLength);
     if (before == after)
         return;
     if (m_typing && (line != m_typedLine || field != m_typedField))

@@ -79,7 +79,7 @@ bool PairsFile::read(const QByteArray &bytes, const QString &path, int level, QS
     if (longName > 0) {
         *error = QStringLiteral("Fout in het bestand met de paren:\n%1\n\n"
                                 "Regel %2 heeft voor %3 een naam van meer dan %4 tekens; "
-                                "zo'n lange naam past niet in zijn vakje.")
+                                "zo'n lange naam is geen naam meer.")
                      .arg(path)
                      .arg(longName)
                      .arg(levelName(level))

@@ -18,9 +18,10 @@ public:
     static constexpr int MaxLineBytes = 4 * 1024;
     // The file is read no further than this: the lines used at their longest.
     static constexpr qint64 BytesRead = firstLinesBytes(LinesUsed, MaxLineBytes);
-    // A name's label shows some 20 of its narrowest letters; a longer name is
-    // no name, and would keep the voice busy for minutes.
-    static constexpr int MaxNameLength = 40;
+    // A name's label shows some 20 of its narrowest letters and cuts off the
+    // rest; this bound only keeps out a hostile file's endless "name". The
+    // voice takes names up to this length.
+    static constexpr int MaxNameLength = 200;
 
     struct Member
     {
