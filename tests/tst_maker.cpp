@@ -621,6 +621,38 @@ private slots:
         QCOMPARE(onDisk(5, 4), QStringLiteral("konijn"));
     }
 
+    // A theme with problems left: Ctrl+S says how many and saves only when
+    // told to; Annuleren is the default and leaves the file as it was.
+    void savingWithProblemsAsks()
+    {
+        openCopy();
+        maker::ThemeDocument *document = m_window->document();
+        const QString folder = document->folder();
+        const QMap<QString, QByteArray> saved = snapshot(folder);
+        // Lines 1 and 4 are dealt in the same round: the same picture twice.
+        document->setField(4, 0, document->field(1, 0));
+        const int count = m_window->problemList()->count();
+        QVERIFY(count >= 1);
+        QString question;
+        whenOpen<QMessageBox>([&question](QMessageBox *box) {
+            question = box->text();
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("Annuleren"));
+            QCOMPARE(box->escapeButton(), static_cast<QAbstractButton *>(box->defaultButton()));
+            box->defaultButton()->click();
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(question, count == 1 ? QStringLiteral("Dit thema heeft nog 1 probleem. Toch opslaan?")
+                                      : QStringLiteral("Dit thema heeft nog %1 problemen. Toch opslaan?").arg(count));
+        QVERIFY(document->isModified());
+        QCOMPARE(snapshot(folder), saved);
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        answerWith(QStringLiteral("Toch opslaan"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!document->isModified());
+        QVERIFY(snapshot(folder) != saved);
+    }
+
     // Closing with unsaved changes asks; each answer does what it says.
     void closeAsks_data()
     {

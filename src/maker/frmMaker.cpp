@@ -447,6 +447,21 @@ bool frmMaker::save()
         if (box.clickedButton() != overwrite)
             return false;
     }
+    // The game would deal such a theme wrongly, or not at all: say so once.
+    const qsizetype problems = checkTheme(m_document, &m_checker).size();
+    if (problems > 0) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Plonkies Maker"),
+                        problems == 1 ? QStringLiteral("Dit thema heeft nog 1 probleem. Toch opslaan?")
+                                      : QStringLiteral("Dit thema heeft nog %1 problemen. Toch opslaan?").arg(problems),
+                        QMessageBox::NoButton, this);
+        QPushButton *anyway = box.addButton(QStringLiteral("Toch opslaan"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() != anyway)
+            return false;
+    }
     QString error;
     if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
         tell(error);
