@@ -7,7 +7,9 @@
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
+#include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
+#include "maker/ThemeFolders.h"
 #include "maker/frmMaker.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Label.h"
@@ -386,6 +388,68 @@ private slots:
             QVERIFY2(told.contains(file), qPrintable(told));
         }
         QCOMPARE(opened.value(1), QDir(m_photos.path()).canonicalPath());
+    }
+
+    // Importing a theme whose name an own theme has asks; each answer does
+    // what it says, and Vervangen keeps the old folder's name for the game.
+    void importSameNameAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("names"); // the own themes afterwards
+        QTest::addColumn<QString>("line5");     // line 5's first name in the old folder
+        QTest::newRow("Vervangen") << "Vervangen" << QStringList{"De boerderij (kopie)"} << "konijn";
+        QTest::newRow("Als kopie") << "Als kopie" << QStringList{"De boerderij (kopie)", "De boerderij (kopie) (2)"}
+                                   << "konijntje";
+        QTest::newRow("Annuleren") << "Annuleren" << QStringList{"De boerderij (kopie)"} << "konijntje";
+    }
+    void importSameNameAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, names);
+        QFETCH(QString, line5);
+        openCopy();
+        const QString old = m_window->document()->folder();
+        const QString zip = m_photos.filePath("dubbel.zip");
+        QFile::remove(zip);
+        QString error;
+        QVERIFY2(maker::exportTheme(old, zip, &error), qPrintable(error));
+        typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!m_window->document()->isModified());
+        const QStringList foldersBefore = QDir(toolkit::Themes::userFolder())
+                                              .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString question;
+        whenOpen<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(zip);
+            static_cast<QDialog *>(dialog)->accept();
+            whenOpen<QMessageBox>([&](QMessageBox *box) {
+                question = box->text();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == answer)
+                        button->click();
+                }
+            });
+        });
+        clickButton(m_window.get(), QStringLiteral("Importeren"));
+        QTRY_COMPARE(question, QStringLiteral("Er is al een thema \"De boerderij (kopie)\". Wat wilt u doen?"));
+        QStringList own;
+        for (const maker::ThemeEntry &entry : maker::themeFolders::list()) {
+            if (entry.own)
+                own << entry.name;
+        }
+        own.sort();
+        QCOMPARE(own, names);
+        spel::PairsFile file;
+        QVERIFY(loadPairs(QDir(old).filePath("Data/plonkies.txt"), &file, &error));
+        QCOMPARE(file.fields(5).value(4), line5);
+        if (answer != QStringLiteral("Als kopie")) {
+            QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                     foldersBefore);
+            QCOMPARE(m_window->document()->folder(), old);
+            QCOMPARE(m_window->document()->field(5, 4), line5);
+        } else {
+            QCOMPARE(m_window->document()->name(), QStringLiteral("De boerderij (kopie) (2)"));
+        }
     }
 
     // The game's themes can't be renamed or removed, and nothing is to do on
