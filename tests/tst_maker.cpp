@@ -7,7 +7,9 @@
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
+#include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
+#include "maker/ThemeFolders.h"
 #include "maker/frmMaker.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Label.h"
@@ -388,6 +390,68 @@ private slots:
         QCOMPARE(opened.value(1), QDir(m_photos.path()).canonicalPath());
     }
 
+    // Importing a theme whose name an own theme has asks; each answer does
+    // what it says, and Vervangen keeps the old folder's name for the game.
+    void importSameNameAsks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("names"); // the own themes afterwards
+        QTest::addColumn<QString>("line5");     // line 5's first name in the old folder
+        QTest::newRow("Vervangen") << "Vervangen" << QStringList{"De boerderij (kopie)"} << "konijn";
+        QTest::newRow("Als kopie") << "Als kopie" << QStringList{"De boerderij (kopie)", "De boerderij (kopie) (2)"}
+                                   << "konijntje";
+        QTest::newRow("Annuleren") << "Annuleren" << QStringList{"De boerderij (kopie)"} << "konijntje";
+    }
+    void importSameNameAsks()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, names);
+        QFETCH(QString, line5);
+        openCopy();
+        const QString old = m_window->document()->folder();
+        const QString zip = m_photos.filePath("dubbel.zip");
+        QFile::remove(zip);
+        QString error;
+        QVERIFY2(maker::exportTheme(old, zip, &error), qPrintable(error));
+        typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!m_window->document()->isModified());
+        const QStringList foldersBefore = QDir(toolkit::Themes::userFolder())
+                                              .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString question;
+        whenOpen<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectFile(zip);
+            static_cast<QDialog *>(dialog)->accept();
+            whenOpen<QMessageBox>([&](QMessageBox *box) {
+                question = box->text();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == answer)
+                        button->click();
+                }
+            });
+        });
+        clickButton(m_window.get(), QStringLiteral("Importeren"));
+        QTRY_COMPARE(question, QStringLiteral("Er is al een thema \"De boerderij (kopie)\". Wat wilt u doen?"));
+        QStringList own;
+        for (const maker::ThemeEntry &entry : maker::themeFolders::list()) {
+            if (entry.own)
+                own << entry.name;
+        }
+        own.sort();
+        QCOMPARE(own, names);
+        spel::PairsFile file;
+        QVERIFY(loadPairs(QDir(old).filePath("Data/plonkies.txt"), &file, &error));
+        QCOMPARE(file.fields(5).value(4), line5);
+        if (answer != QStringLiteral("Als kopie")) {
+            QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+                     foldersBefore);
+            QCOMPARE(m_window->document()->folder(), old);
+            QCOMPARE(m_window->document()->field(5, 4), line5);
+        } else {
+            QCOMPARE(m_window->document()->name(), QStringLiteral("De boerderij (kopie) (2)"));
+        }
+    }
+
     // The game's themes can't be renamed or removed, and nothing is to do on
     // them; a teacher's own can.
     void readOnlyTheme()
@@ -619,6 +683,38 @@ private slots:
         QVERIFY(!m_window->document()->isModified());
         QCOMPARE(onDisk(2, 4), QStringLiteral("kuikentje"));
         QCOMPARE(onDisk(5, 4), QStringLiteral("konijn"));
+    }
+
+    // A theme with problems left: Ctrl+S says how many and saves only when
+    // told to; Annuleren is the default and leaves the file as it was.
+    void savingWithProblemsAsks()
+    {
+        openCopy();
+        maker::ThemeDocument *document = m_window->document();
+        const QString folder = document->folder();
+        const QMap<QString, QByteArray> saved = snapshot(folder);
+        // Lines 1 and 4 are dealt in the same round: the same picture twice.
+        document->setField(4, 0, document->field(1, 0));
+        const int count = m_window->problemList()->count();
+        QVERIFY(count >= 1);
+        QString question;
+        whenOpen<QMessageBox>([&question](QMessageBox *box) {
+            question = box->text();
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("Annuleren"));
+            QCOMPARE(box->escapeButton(), static_cast<QAbstractButton *>(box->defaultButton()));
+            box->defaultButton()->click();
+        });
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(question, count == 1 ? QStringLiteral("Dit thema heeft nog 1 probleem. Toch opslaan?")
+                                      : QStringLiteral("Dit thema heeft nog %1 problemen. Toch opslaan?").arg(count));
+        QVERIFY(document->isModified());
+        QCOMPARE(snapshot(folder), saved);
+        m_window->activateWindow();
+        QTRY_VERIFY(m_window->isActiveWindow());
+        answerWith(QStringLiteral("Toch opslaan"));
+        QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(!document->isModified());
+        QVERIFY(snapshot(folder) != saved);
     }
 
     // Closing with unsaved changes asks; each answer does what it says.

@@ -284,9 +284,10 @@ private slots:
         QVERIFY2(!literal.isEmpty(), qPrintable(error));
         QCOMPARE(literal, QStringLiteral("\\Beeld\\mijn-kat.jpg"));
         const QImage upright = imported(theme, literal);
-        QCOMPARE(upright.size(), QSize(40, 80));
-        QVERIFY(upright.pixelColor(20, 10).red() > 200 && upright.pixelColor(20, 10).blue() < 60);
-        QVERIFY(upright.pixelColor(20, 70).blue() > 200 && upright.pixelColor(20, 70).red() < 60);
+        // Upright, then its centre square: red above, blue below.
+        QCOMPARE(upright.size(), QSize(40, 40));
+        QVERIFY(upright.pixelColor(20, 5).red() > 200 && upright.pixelColor(20, 5).blue() < 60);
+        QVERIFY(upright.pixelColor(20, 35).blue() > 200 && upright.pixelColor(20, 35).red() < 60);
     }
 
     void aLargePictureIsScaledDown_data()
@@ -294,9 +295,10 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("kept");
-        QTest::newRow("a wide drawing") << "groot.png" << QSize(3000, 1500) << QSize(640, 320);
-        QTest::newRow("a tall photo") << "hoog.jpg" << QSize(1200, 2400) << QSize(320, 640);
-        QTest::newRow("a small picture stays") << "klein.png" << QSize(100, 50) << QSize(100, 50);
+        QTest::newRow("a wide drawing") << "groot.png" << QSize(3000, 1500) << QSize(640, 640);
+        QTest::newRow("a tall photo") << "hoog.jpg" << QSize(1200, 2400) << QSize(640, 640);
+        QTest::newRow("a photo a little over") << "wat.jpg" << QSize(1600, 1200) << QSize(640, 640);
+        QTest::newRow("a small picture keeps its pixels") << "klein.png" << QSize(100, 50) << QSize(50, 50);
     }
     void aLargePictureIsScaledDown()
     {
@@ -312,6 +314,33 @@ private slots:
         const QString literal = maker::importPicture(path, theme, QFileInfo(file).baseName(), &error);
         QVERIFY2(!literal.isEmpty(), qPrintable(error));
         QCOMPARE(imported(theme, literal).size(), kept);
+    }
+
+    // A 300x200 photo with red and blue bands at its sides is kept square,
+    // its centre only, so the game's square card shows it unsquashed.
+    void aPhotoIsCutToItsCentreSquare()
+    {
+        QImage photo(300, 200, QImage::Format_RGB32);
+        photo.fill(Qt::green);
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 50; ++x) {
+                photo.setPixelColor(x, y, Qt::red);
+                photo.setPixelColor(299 - x, y, Qt::blue);
+            }
+        }
+        const QString path = m_dir.filePath("klas.jpg");
+        QVERIFY(photo.save(path, "JPG", 95));
+        const QString theme = m_dir.filePath("vierkant");
+        QString error;
+        const QString literal = maker::importPicture(path, theme, "klas", &error);
+        QVERIFY2(!literal.isEmpty(), qPrintable(error));
+        const QImage kept = imported(theme, literal);
+        QCOMPARE(kept.size(), QSize(200, 200));
+        for (const QPoint &point : {QPoint(3, 100), QPoint(100, 100), QPoint(196, 100)}) {
+            const QColor colour = kept.pixelColor(point);
+            QVERIFY2(colour.green() > 200 && colour.red() < 60 && colour.blue() < 60,
+                     qPrintable(QStringLiteral("%1,%2: %3").arg(point.x()).arg(point.y()).arg(colour.name())));
+        }
     }
 
     void whatIsNoSafePictureIsRefused_data()

@@ -45,14 +45,21 @@ bool convert(const QString &file, const QString &suffix, QByteArray *out, QStrin
     reader.setAutoTransform(true);
     const QSize natural = reader.size();
     // Decoded at the size kept when the decoder can; the bound is square, so
-    // turning does not change what fits.
-    if (natural.isValid() && (natural.width() > MaxPictureSide || natural.height() > MaxPictureSide))
-        reader.setScaledSize(natural.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio).expandedTo({1, 1}));
+    // turning does not change what fits. The short side decides, as the
+    // square cut below keeps only that much.
+    if (natural.isValid() && qMin(natural.width(), natural.height()) > MaxPictureSide)
+        reader.setScaledSize(
+            natural.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatioByExpanding).expandedTo({1, 1}));
     QImage image = reader.read();
     if (image.isNull()) {
         *reason = QStringLiteral("het bestand is geen leesbare afbeelding");
         return false;
     }
+    // The game stretches every picture to its square card: the centre square
+    // keeps a photo's shapes as they were.
+    const int side = qMin(image.width(), image.height());
+    if (image.width() != image.height())
+        image = image.copy((image.width() - side) / 2, (image.height() - side) / 2, side, side);
     if (image.width() > MaxPictureSide || image.height() > MaxPictureSide)
         image = image.scaled(MaxPictureSide, MaxPictureSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     // A photo as PNG is several times its JPEG; drawings keep PNG's sharp edges.

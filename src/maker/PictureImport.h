@@ -10,7 +10,8 @@ constexpr int MaxPictureSide = 640;
 
 // Copies a teacher's own picture (PNG, JPEG, GIF, SVG) into
 // themeFolder/Beeld/, read through the game's safe reader and picture loader.
-// Bitmaps are turned upright by their EXIF orientation and scaled down to
+// Bitmaps are turned upright by their EXIF orientation, cut to their centre
+// square (the game shows every picture on a square card) and scaled down to
 // MaxPictureSide; photos (JPEG) stay JPEG, the rest become PNG. SVGs are
 // copied as they are once the loader accepts them. The file name comes from
 // wantedName (a-z, 0-9 and '-'; "-2", "-3" when taken, unless the file there

@@ -4,6 +4,7 @@
 #include "maker/PictureImport.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
+#include "toolkit/FileWrite.h"
 #include "toolkit/QtTexts.h"
 #include "toolkit/Speech.h"
 #include "toolkit/Themes.h"
@@ -447,6 +448,21 @@ bool frmMaker::save()
         if (box.clickedButton() != overwrite)
             return false;
     }
+    // The game would deal such a theme wrongly, or not at all: say so once.
+    const qsizetype problems = checkTheme(m_document, &m_checker).size();
+    if (problems > 0) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Plonkies Maker"),
+                        problems == 1 ? QStringLiteral("Dit thema heeft nog 1 probleem. Toch opslaan?")
+                                      : QStringLiteral("Dit thema heeft nog %1 problemen. Toch opslaan?").arg(problems),
+                        QMessageBox::NoButton, this);
+        QPushButton *anyway = box.addButton(QStringLiteral("Toch opslaan"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() != anyway)
+            return false;
+    }
     QString error;
     if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
         tell(error);
@@ -591,13 +607,73 @@ void frmMaker::importTheme()
         return;
     m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
-    const QString folder = maker::importTheme(file, toolkit::Themes::userFolder(), &error);
+    QString folder = maker::importTheme(file, toolkit::Themes::userFolder(), &error);
     if (folder.isEmpty()) {
         tell(error);
         return;
     }
     QStringList notes;
     m_entries = themeFolders::list(&notes);
+    // The same zip imported twice would make two themes nobody can tell apart.
+    QString name;
+    for (const ThemeEntry &entry : std::as_const(m_entries)) {
+        if (entry.folder == folder)
+            name = entry.name;
+    }
+    QString old;
+    QStringList names;
+    for (const ThemeEntry &entry : std::as_const(m_entries)) {
+        if (entry.own && entry.folder != folder) {
+            names << entry.name;
+            if (entry.name == name)
+                old = entry.folder;
+        }
+    }
+    if (!old.isEmpty()) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Plonkies Maker"),
+                        QStringLiteral("Er is al een thema \"%1\". Wat wilt u doen?").arg(name), QMessageBox::NoButton,
+                        this);
+        QPushButton *replace = box.addButton(QStringLiteral("Vervangen"), QMessageBox::DestructiveRole);
+        QPushButton *copy = box.addButton(QStringLiteral("Als kopie"), QMessageBox::AcceptRole);
+        QPushButton *cancel = box.addButton(QStringLiteral("Annuleren"), QMessageBox::RejectRole);
+        box.setDefaultButton(copy);
+        box.setEscapeButton(cancel);
+        box.exec();
+        if (box.clickedButton() == copy) {
+            int number = 2;
+            while (names.contains(QStringLiteral("%1 (%2)").arg(name).arg(number)))
+                ++number;
+            if (!themeFolders::rename(folder, QStringLiteral("%1 (%2)").arg(name).arg(number), &error))
+                tell(error);
+        } else if (box.clickedButton() == replace) {
+            // The import takes the old folder's name, so the game's remembered
+            // choice still finds it; the old one is moved aside first, so a
+            // failed rename loses nothing.
+            if (old == m_document.folder()) {
+                discardNew();
+                m_document.makeNew(QString(), QString());
+            }
+            const QString themes = toolkit::Themes::userFolder();
+            const QString aside = QDir(themes).filePath(QStringLiteral(".vervangen-") + QFileInfo(old).fileName());
+            toolkit::removeFolderInside(aside, themes, nullptr);
+            if (QDir().rename(old, aside) && QDir().rename(folder, old)) {
+                toolkit::removeFolderInside(aside, themes, nullptr);
+                folder = old;
+            } else {
+                if (QFileInfo::exists(aside) && !QFileInfo::exists(old))
+                    QDir().rename(aside, old);
+                tell(QStringLiteral("Het thema \"%1\" kon niet worden vervangen; het geïmporteerde thema staat er "
+                                    "als kopie bij.")
+                         .arg(name));
+            }
+        } else {
+            themeFolders::remove(folder, nullptr);
+            m_entries = themeFolders::list(&notes);
+            fillThemeList(m_document.folder());
+            return;
+        }
+        m_entries = themeFolders::list(&notes);
+    }
     openTheme(folder);
 }
 
