@@ -87,6 +87,7 @@ void tst_install::installedFiles_data()
     QTest::newRow("a theme's pairs file") << "share/plonkies/Themas/boerderij/Data/plonkies.txt";
     QTest::newRow("a theme's picture") << "share/plonkies/Themas/boerderij/Beeld/koe.svg";
     QTest::newRow("a theme's name") << "share/plonkies/Themas/boerderij/thema.txt";
+    QTest::newRow("the game's own theme's name") << "share/plonkies/thema.txt";
     QTest::newRow("the tunes' SoundFont") << "share/plonkies/plonkies-muziek.sf2";
     QTest::newRow("launcher") << "share/applications/" + AppId + ".desktop";
     QTest::newRow("metainfo") << "share/metainfo/" + AppId + ".metainfo.xml";

@@ -169,14 +169,12 @@ void ShippedTest::pairsFileShape()
 }
 
 // A theme's thema.txt: its name and the picture that stands for it, a
-// picture of its own folder.
+// picture of its own folder. The game's own pairs are listed as a theme too.
 void ShippedTest::themeInfo_data()
 {
     QTest::addColumn<QString>("folder");
-    for (const PairsSet &set : shippedSets()) {
-        if (set.folder != toolkit::Directories::programDirectory())
-            QTest::newRow(qPrintable(set.name)) << set.folder;
-    }
+    for (const PairsSet &set : shippedSets())
+        QTest::newRow(qPrintable(set.name)) << set.folder;
 }
 
 void ShippedTest::themeInfo()
