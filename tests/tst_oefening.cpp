@@ -1,6 +1,7 @@
 // The game's rules without a window: what a draw deals and where, what each
 // drop does to the score, and what a set-up plays on from when the pairs file
 // breaks. Pairs files are built in memory.
+#include "spel/Dealer.h"
 #include "spel/Oefening.h"
 #include "spel/PairsFile.h"
 #include "spel/PlayOn.h"
@@ -77,6 +78,32 @@ QString dropNames(const QList<Drop> &drops)
     return names;
 }
 
+// A pairs file's contents by name, for a dealer's rounds: "good" serves both
+// levels, "six" only level 1, "broken" neither (line 9 has five fields),
+// "gone" can't be read.
+QByteArray namedPairs(const QString &name)
+{
+    if (name == QLatin1String("good"))
+        return pairsBytes(15);
+    if (name == QLatin1String("six"))
+        return pairsBytes(15, 6);
+    QByteArray bytes = pairsBytes(8) + pairsBytes(1, 5).replace("1", "9");
+    return bytes + pairsBytes(15).split('\n').mid(9).join('\n');
+}
+
+// A dealer whose files are what *files says at each read.
+spel::Dealer dealerOver(const QHash<QString, QString> *files)
+{
+    return spel::Dealer([files](const QString &path, int level, PairsFile *pairs, QString *error) {
+        const QString name = files->value(path, QStringLiteral("gone"));
+        if (name == QLatin1String("gone")) {
+            *error = PairsFile::unreadable(path, QStringLiteral("het bestand bestaat niet"));
+            return false;
+        }
+        return pairs->read(namedPairs(name), path, level, error);
+    });
+}
+
 } // namespace
 
 class OefeningTest : public QObject
@@ -91,6 +118,9 @@ private slots:
     void newExerciseStartsAtNought();
     void playOnAfterABrokenFile_data();
     void playOnAfterABrokenFile();
+    void dealerOverRounds_data();
+    void dealerOverRounds();
+    void dealerPictureThatBreaks();
 };
 
 void OefeningTest::drawsDealEachCardOneTarget_data()
@@ -354,6 +384,124 @@ void OefeningTest::playOnAfterABrokenFile()
                               : playOn.reading == PlayOn::Reading::LastGood ? before
                                                                             : byDefault;
     QVERIFY(played.serves(playOn.level));
+}
+
+// A run of set-ups over a pairs file that changes between them. Each round
+// says what the theme's file is then and what the set-up did: "fatal", or
+// the level dealt, "default" when the default theme was dealt instead, and
+// "told <words>" when the round tells something new.
+void OefeningTest::dealerOverRounds_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("fallback"); // the default theme's file at the start; empty: none to give way to
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("outcomes");
+    QTest::newRow("a file that breaks in play is told once, and mended is dealt again")
+        << 1 << "good" << QStringList{"good", "broken", "broken", "good", "broken"}
+        << QStringList{"1", "1 told met de paren van daarvoor", "1", "1", "1"};
+    QTest::newRow("level 2 in play, the file turns level 1 only")
+        << 2 << "good" << QStringList{"good", "six", "six"}
+        << QStringList{"2", "1 told speelt verder op niveau 1", "1"};
+    QTest::newRow("a remembered level 2 the file can't serve starts at level 1")
+        << 2 << "good" << QStringList{"six", "six"} << QStringList{"1 told speelt verder op niveau 1", "1"};
+    QTest::newRow("a remembered theme that broke starts with the default")
+        << 1 << "good" << QStringList{"broken"} << QStringList{"1 default told begint met het thema"};
+    QTest::newRow("a remembered theme that is gone starts with the default")
+        << 2 << "six" << QStringList{"gone"} << QStringList{"1 default told begint met het thema"};
+    QTest::newRow("broken, with no default to give way to") << 1 << "" << QStringList{"broken"} << QStringList{"fatal"};
+    QTest::newRow("broken, and the default too") << 1 << "broken" << QStringList{"broken"} << QStringList{"fatal"};
+    QTest::newRow("the default is only given way to at the start")
+        << 1 << "good" << QStringList{"good", "gone"} << QStringList{"1", "1 told met de paren van daarvoor"};
+}
+
+void OefeningTest::dealerOverRounds()
+{
+    QFETCH(int, level);
+    QFETCH(QString, fallback);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, outcomes);
+    const QString theme = QStringLiteral("/themas/kapot/Data/plonkies.txt");
+    const QString byDefault = QStringLiteral("/plonkies/Data/plonkies.txt");
+    QHash<QString, QString> onDisk;
+    if (!fallback.isEmpty())
+        onDisk[byDefault] = fallback;
+    spel::Dealer dealer = dealerOver(&onDisk);
+    for (int round = 0; round < files.size(); ++round) {
+        onDisk[theme] = files[round];
+        spel::Dealer::Ask ask;
+        ask.pairsFile = theme;
+        ask.level = level;
+        if (!fallback.isEmpty()) {
+            ask.fallbackFile = byDefault;
+            ask.fallbackName = QStringLiteral("Plonkies");
+        }
+        const spel::Dealer::Reading reading = dealer.read(ask);
+        QString outcome;
+        if (reading.fatal) {
+            QVERIFY(!reading.fatalMessage.isEmpty());
+            outcome = QStringLiteral("fatal");
+        } else {
+            outcome = QString::number(reading.level);
+            if (reading.fellBack)
+                outcome += QStringLiteral(" default");
+            // The round is dealt: every card from the reading chosen.
+            dealer.KiesReeks();
+            for (int k = 0; k < 4; ++k)
+                QVERIFY(!dealer.LaadKaart(k).beeld.isEmpty());
+            dealer.SchikDoelen();
+            dealer.dealt();
+            QCOMPARE(dealer.source(), reading.fellBack ? byDefault : theme);
+            QCOMPARE(dealer.pairs().level(), reading.level);
+        }
+        const QStringList told = dealer.takeProblems();
+        QVERIFY2(told.size() <= 1, qPrintable(told.join(" / ")));
+        const QString expected = outcomes[round];
+        const int toldAt = expected.indexOf(QLatin1String(" told "));
+        if (toldAt >= 0) {
+            QVERIFY2(!told.isEmpty(), qPrintable(QString("round %1 told nothing").arg(round + 1)));
+            QVERIFY2(told.first().contains(expected.mid(toldAt + 6)), qPrintable(told.first()));
+            outcome += expected.mid(toldAt);
+        } else {
+            QVERIFY2(told.isEmpty(), qPrintable(QString("round %1 told: %2").arg(round + 1).arg(told.join(" / "))));
+        }
+        QCOMPARE(outcome, expected);
+        if (reading.fatal)
+            break;
+    }
+}
+
+// A picture that can't be loaded ends the start; in play the child plays on,
+// told once, with the earlier reading of the picture when one was kept.
+void OefeningTest::dealerPictureThatBreaks()
+{
+    const QHash<QString, QString> onDisk{{QStringLiteral("paren.txt"), QStringLiteral("good")}};
+    spel::Dealer dealer = dealerOver(&onDisk);
+    spel::Dealer::Ask ask;
+    ask.pairsFile = QStringLiteral("paren.txt");
+    QVERIFY(!dealer.read(ask).fatal);
+    const QString atStart = dealer.pictureFailed(7, QStringLiteral("het bestand bestaat niet"), false);
+    QVERIFY(atStart.contains(QLatin1String("paren.txt")));
+    QVERIFY(atStart.contains(QLatin1String("Regel 7, niveau 1: het bestand bestaat niet")));
+    QVERIFY(dealer.takeProblems().isEmpty());
+
+    dealer.dealt();
+    QVERIFY(dealer.pictureFailed(7, QStringLiteral("kapot"), true).isEmpty());
+    QVERIFY(dealer.pictureFailed(7, QStringLiteral("kapot"), true).isEmpty());
+    QVERIFY(dealer.pictureFailed(8, QStringLiteral("kapot"), false).isEmpty());
+    const QStringList told = dealer.takeProblems();
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told[0].endsWith(QLatin1String("met de vorige afbeelding.")));
+    QVERIFY(told[1].endsWith(QLatin1String("zonder deze afbeelding.")));
+    // Told once in the run, not once a round.
+    QVERIFY(dealer.pictureFailed(7, QStringLiteral("kapot"), true).isEmpty());
+    QVERIFY(dealer.takeProblems().isEmpty());
+
+    spel::StandIns<QString> standIns;
+    standIns.keep(QStringLiteral("a.svg"), QStringLiteral("eerste"));
+    standIns.newRound();
+    QCOMPARE(standIns.find(QStringLiteral("a.svg")), QStringLiteral("eerste"));
+    standIns.newRound();
+    QVERIFY(standIns.find(QStringLiteral("a.svg")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(OefeningTest)

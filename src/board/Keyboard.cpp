@@ -50,7 +50,7 @@ bool frmPlonkies::cardPlaced(int i) const
 {
     for (int j = 0; j < 4; ++j) {
         if (m_ui.imgBeeld2[j]->tag() == m_ui.imgBeeld1[i]->tag())
-            return m_oefening.txtBeeld1(j) == QStringLiteral("1");
+            return m_dealer.oefening().txtBeeld1(j) == QStringLiteral("1");
     }
     return false;
 }

@@ -22,7 +22,7 @@ const QColor PickedOutline(0xE0, 0x00, 0x00);
 
 void frmPlonkies::imgBeeld1_MouseDown(int i)
 {
-    m_oefening.pickCard(i);
+    m_dealer.oefening().pickCard(i);
     drag().startDrag(m_ui.imgBeeld1[i], m_ui.imgBeeld1[i]->pressPoint());
     m_ui.imgDrag->setPicture(m_ui.imgBeeld1[i]->picture());
     m_ui.imgBeeld1[i]->setPointer(m_ui.curHand->picture(), m_handHotSpot);
@@ -41,12 +41,12 @@ void frmPlonkies::Form_MouseMove()
 
 void frmPlonkies::imgBeeld2_DragOver(int j)
 {
-    m_oefening.dragOver(j);
+    m_dealer.oefening().dragOver(j);
 }
 
 void frmPlonkies::imgBeeld2_DragDrop(int j)
 {
-    showDrop(j, m_oefening.drop(j), m_ui.imgDrag->picture());
+    showDrop(j, m_dealer.oefening().drop(j), m_ui.imgDrag->picture());
 }
 
 void frmPlonkies::showDrop(int j, Drop drop, const Picture &picture)
@@ -98,8 +98,8 @@ void frmPlonkies::imgBeeld2_Click(int j)
 {
     if (m_pickedCard < 0)
         return;
-    m_oefening.dragOver(j);
-    const Drop drop = m_oefening.drop(j);
+    m_dealer.oefening().dragOver(j);
+    const Drop drop = m_dealer.oefening().drop(j);
     if (drop == Drop::Refused)
         return;
     // The card's own picture: the preview may have been cleared since.
@@ -118,7 +118,7 @@ void frmPlonkies::pickUpCard(int i)
 {
     putDownCard();
     m_pickedCard = i;
-    m_oefening.pickCard(i);
+    m_dealer.oefening().pickCard(i);
     m_ui.imgDrag->setPicture(m_ui.imgBeeld1[i]->picture());
     m_ui.imgBeeld1[i]->setOutline(PickedOutline);
     emit cardPickedUp(i);

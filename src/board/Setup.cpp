@@ -2,7 +2,6 @@
 // partners arranged; and the settings panels that start a new one.
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
-#include "spel/PlayOn.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ChoiceBox.h"
 #include "toolkit/Directories.h"
@@ -20,7 +19,6 @@
 #include <utility>
 
 using namespace toolkit;
-using spel::PlayOn;
 
 void frmPlonkies::Form_Load()
 {
@@ -39,15 +37,14 @@ void frmPlonkies::Form_Load()
     if (!readPairsFile())
         return;
     // The theme's own pronunciation table lies beside its pairs.
-    Speech::instance().setPlayedPairsFile(m_parenSource);
-    // A new round: what the last one read well is now the round before's.
-    m_goodBefore = std::exchange(m_goodPictures, {});
+    Speech::instance().setPlayedPairsFile(m_dealer.source());
+    m_standIns.newRound();
 
     m_ui.lblTotaal->setCaption(QString());
     m_ui.imgGoed->hide();
     m_ui.cmdOpnieuw->hide();
     m_ui.imgDrag->clearPicture();
-    m_oefening.reset();
+    m_dealer.oefening().reset();
     // Nothing is in hand in a new exercise; the keyboard starts at the top card.
     putDownCard();
     markCard(0);
@@ -83,93 +80,59 @@ void frmPlonkies::Form_Load()
             cards << m_ui.imgBeeld1[k]->picture().path();
             partners << m_ui.imgBeeld3[k]->picture().path();
         }
-        qCInfo(lcData).noquote() << "dealt from" << m_parenSource << "cards:" << cards.join(QLatin1Char(','))
+        qCInfo(lcData).noquote() << "dealt from" << m_dealer.source() << "cards:" << cards.join(QLatin1Char(','))
                                  << "partners:" << partners.join(QLatin1Char(','));
     }
-    m_dealtBefore = true;
+    m_dealer.dealt();
     // Told after the set-up, which no other event may interrupt, and in one
     // message: a box per picture would make a child click through four.
-    const QStringList problems = std::exchange(m_problems, {});
+    const QStringList problems = m_dealer.takeProblems();
     if (!problems.isEmpty())
         reportProblem(problems.join(QStringLiteral("\n\n")));
 }
 
 bool frmPlonkies::readPairsFile()
 {
-    m_parenPath = chosenTheme().pairsFile;
     const int wanted = niveau();
-    spel::PairsFile fresh;
-    QString error;
-    readPairs(m_parenPath, wanted, &fresh, &error);
-    // At the start a remembered theme that can't be played gives way to the
-    // default one; a start never ends on a remembered choice.
-    spel::PairsFile byDefault;
-    Theme fallback;
-    const bool withFallback = !m_dealtBefore && !isPreview() && !fresh.serves(1) && !fresh.serves(2)
-                              && (fallback = Themes::defaultTheme()).pairsFile != m_parenPath;
-    if (withFallback) {
-        QString ignored;
-        readPairs(fallback.pairsFile, wanted, &byDefault, &ignored);
+    spel::Dealer::Ask ask;
+    ask.pairsFile = chosenTheme().pairsFile;
+    ask.level = wanted;
+    if (!isPreview()) {
+        const Theme fallback = Themes::defaultTheme();
+        ask.fallbackFile = fallback.pairsFile;
+        ask.fallbackName = fallback.naam;
     }
-    const PlayOn playOn = spel::choosePlayOn(fresh, m_paren, m_dealtBefore, wanted,
-                                             withFallback ? &byDefault : nullptr);
-    if (playOn.message == PlayOn::Message::Fatal) {
-        // Without a first good reading there is nothing to play.
-        reportFatal(error);
+    const spel::Dealer::Reading reading = m_dealer.read(ask);
+    if (reading.fatal) {
+        reportFatal(reading.fatalMessage);
         return false;
     }
-    if (playOn.reading == PlayOn::Reading::New) {
-        m_paren = fresh;
-        m_parenSource = m_parenPath;
-    } else if (playOn.reading == PlayOn::Reading::Fallback) {
-        m_paren = byDefault;
-        m_parenPath = fallback.pairsFile;
-        m_parenSource = m_parenPath;
+    if (reading.fellBack) {
         m_keptTheme = m_ui.cboThema->currentId();
         const QSignalBlocker quiet(m_ui.cboThema);
         m_ui.cboThema->setCurrentIndex(0);
     }
-    m_paren.setLevel(playOn.level);
-    QRadioButton *played = playOn.level == 1 ? m_ui.optNiveau1 : m_ui.optNiveau2;
-    if (playOn.level != wanted && m_dealtBefore) {
+    QRadioButton *played = reading.level == 1 ? m_ui.optNiveau1 : m_ui.optNiveau2;
+    if (reading.level != wanted && m_dealer.dealtBefore()) {
         played->setChecked(true);
-    } else if (playOn.level != wanted) {
+    } else if (reading.level != wanted) {
         // The start's own choice, not hers: the remembered level stays.
         m_keptLevel = wanted;
         const QSignalBlocker quiet1(m_ui.optNiveau1);
         const QSignalBlocker quiet2(m_ui.optNiveau2);
         played->setChecked(true);
     }
-    const QString level = spel::PairsFile::levelName(playOn.level);
-    if (playOn.message == PlayOn::Message::OtherLevel) {
-        tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder op %1.").arg(level));
-    } else if (playOn.message == PlayOn::Message::SameLevel) {
-        tellOnce(error + QStringLiteral("\n\nPlonkies speelt verder met de paren van daarvoor."));
-    } else if (playOn.message == PlayOn::Message::OtherTheme) {
-        tellOnce(error
-                 + QStringLiteral("\n\nPlonkies begint met het thema \"%1\", op %2. Het gekozen thema blijft "
-                                  "bewaard tot er een ander wordt gekozen.")
-                       .arg(fallback.naam, level));
-    }
     return true;
-}
-
-void frmPlonkies::tellOnce(const QString &message)
-{
-    if (m_toldProblems.contains(message))
-        return;
-    m_toldProblems.insert(message);
-    m_problems << message;
 }
 
 void frmPlonkies::KiesReeks()
 {
-    m_oefening.KiesReeks(m_random);
+    m_dealer.KiesReeks();
 }
 
 bool frmPlonkies::LaadKaart(int k)
 {
-    const spel::Oefening::Kaart kaart = m_oefening.LaadKaart(m_paren, k);
+    const spel::Oefening::Kaart kaart = m_dealer.LaadKaart(k);
     Picture picture;
     if (!loadPairPicture(kaart.beeld, kaart.regel, &picture))
         return false;
@@ -179,20 +142,21 @@ bool frmPlonkies::LaadKaart(int k)
 
 bool frmPlonkies::SchikDoelen()
 {
-    m_oefening.SchikDoelen(m_random);
+    m_dealer.SchikDoelen();
+    const spel::Oefening &oefening = m_dealer.oefening();
     for (int j = 0; j < 4; ++j) {
-        const int slot = m_oefening.slotInColumn(j);
+        const int slot = oefening.slotInColumn(j);
         Picture picture;
-        if (!loadPairPicture(m_oefening.PartnerBeeld(slot), m_oefening.regel(slot), &picture))
+        if (!loadPairPicture(oefening.PartnerBeeld(slot), oefening.regel(slot), &picture))
             return false;
         m_ui.imgBeeld3[j]->setPicture(picture);
     }
     for (int j = 0; j < 4; ++j)
-        m_ui.lblBeeld2[j]->setCaption(m_oefening.BronNaam(m_oefening.slotInColumn(j)));
+        m_ui.lblBeeld2[j]->setCaption(oefening.BronNaam(oefening.slotInColumn(j)));
     for (int j = 0; j < 4; ++j)
-        m_ui.imgBeeld2[j]->setTag(m_oefening.doelTag(j));
+        m_ui.imgBeeld2[j]->setTag(oefening.doelTag(j));
     for (int j = 0; j < 4; ++j)
-        m_ui.lblBeeld3[j]->setCaption(m_oefening.PartnerNaam(m_oefening.slotInColumn(j)));
+        m_ui.lblBeeld3[j]->setCaption(oefening.PartnerNaam(oefening.slotInColumn(j)));
     return true;
 }
 
@@ -200,29 +164,21 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
 {
     QString path, problem;
     // Decoded at the size of a card, not at a photo's own.
-    *picture = loadPairsPicture(m_parenSource, field, &path, &problem, m_ui.imgBeeld1[0]->size());
+    *picture = loadPairsPicture(m_dealer.source(), field, &path, &problem, m_ui.imgBeeld1[0]->size());
     if (!picture->isNull()) {
-        rememberGoodPicture(path, *picture);
+        m_standIns.keep(path, *picture);
         return true;
     }
-    const QString message = QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
-                                           "Bestand met de paren: %1\nRegel %2, niveau %3: %4")
-                                .arg(m_parenPath)
-                                .arg(lineNumber)
-                                .arg(niveau())
-                                .arg(problem);
-    if (!m_dealtBefore) {
-        reportFatal(message);
+    // Broken during play: the last good reading of this picture, if any,
+    // kept on for as long as it stands in for the broken file.
+    *picture = m_standIns.find(path);
+    const QString fatal = m_dealer.pictureFailed(lineNumber, problem, !picture->isNull());
+    if (!fatal.isEmpty()) {
+        reportFatal(fatal);
         return false;
     }
-    // Broken during play: the last good reading of this picture, if any.
-    *picture = goodPicture(path);
-    // Kept on for as long as it stands in for the broken file.
     if (!picture->isNull())
-        rememberGoodPicture(path, *picture);
-    tellOnce(message
-             + (picture->isNull() ? QStringLiteral("\n\nPlonkies speelt verder zonder deze afbeelding.")
-                                  : QStringLiteral("\n\nPlonkies speelt verder met de vorige afbeelding.")));
+        m_standIns.keep(path, *picture);
     return true;
 }
 
@@ -244,18 +200,6 @@ Theme frmPlonkies::chosenTheme() const
     if (m_ui.cboThema->currentIndex() <= 0)
         return Themes::defaultTheme();
     return Themes::find(m_themes, m_ui.cboThema->currentId());
-}
-
-// The last good reading of the pictures of this round and the one before:
-// enough to play on when one breaks, without keeping every photo ever shown.
-void frmPlonkies::rememberGoodPicture(const QString &path, const Picture &picture)
-{
-    m_goodPictures.insert(path, picture);
-}
-
-Picture frmPlonkies::goodPicture(const QString &path) const
-{
-    return m_goodPictures.value(path, m_goodBefore.value(path));
 }
 
 void frmPlonkies::imgInstellen_Click()

@@ -40,5 +40,5 @@ void frmPlonkies::imgBeeld3_Click(int j)
 void frmPlonkies::sayPickedCard(int i)
 {
     if (m_ui.chkGeluid->isChecked())
-        Speech::instance().say(m_oefening.BronNaam(i));
+        Speech::instance().say(m_dealer.oefening().BronNaam(i));
 }

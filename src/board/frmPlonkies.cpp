@@ -1,4 +1,5 @@
 #include "board/frmPlonkies.h"
+#include "board/PairsReader.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Image.h"
@@ -16,6 +17,7 @@ using namespace toolkit;
 frmPlonkies::frmPlonkies(const toolkit::StoredSettings &settings, const QString &previewPairs)
     : Form(previewPairs.isEmpty() ? Form::MainWindow : Form::Ordinary)
     , m_previewPairs(previewPairs)
+    , m_dealer(readPairs)
 {
     createLayout();
     applySettings(settings);

@@ -2,17 +2,13 @@
 #include "board/frmPlonkiesUi.h"
 #include "decor/Ogen.h"
 #include "decor/Titel.h"
-#include "spel/Oefening.h"
-#include "spel/PairsFile.h"
-#include "spel/Random.h"
+#include "spel/Dealer.h"
 #include "toolkit/Form.h"
 #include "toolkit/Picture.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Themes.h"
 
-#include <QHash>
 #include <QPoint>
-#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -90,7 +86,7 @@ public:
     // The controls, for reading what the child sees.
     const frmPlonkiesUi &ui() const { return m_ui; }
     // The exercise on the board.
-    const spel::Oefening &oefening() const { return m_oefening; }
+    const spel::Oefening &oefening() const { return m_dealer.oefening(); }
     const Titel &titel() const { return m_titel; }
     const Ogen &ogen() const { return *m_ogen; }
 
@@ -102,7 +98,7 @@ public:
     bool isPreview() const { return !m_previewPairs.isEmpty(); }
     // The settings as the controls and the music now have them.
     toolkit::StoredSettings settings() const;
-    spel::Random &random() { return m_random; }
+    spel::Random &random() { return m_dealer.random(); }
     toolkit::DragController &drag() { return *m_drag; }
 
 signals:
@@ -140,12 +136,8 @@ private:
     void listThemes();
     // The theme the chooser shows, from the list of the last listThemes().
     toolkit::Theme chosenTheme() const;
-    void rememberGoodPicture(const QString &path, const toolkit::Picture &picture);
-    toolkit::Picture goodPicture(const QString &path) const;
     // Reads the pairs file for a set-up; false when the game can't go on.
     bool readPairsFile();
-    // Keeps a message for the end of the set-up, unless it was told before.
-    void tellOnce(const QString &message);
     // Shows what a drop on target j did, with the picture it takes.
     void showDrop(int j, spel::Oefening::Drop drop, const toolkit::Picture &picture);
     void pickUpCard(int i);
@@ -162,11 +154,11 @@ private:
 
     QString m_previewPairs;
     frmPlonkiesUi m_ui;
-    spel::Oefening m_oefening;
+    // The exercise, and what it is dealt from.
+    spel::Dealer m_dealer;
     Titel m_titel{*this};
     // Made with the controls it moves.
     std::unique_ptr<Ogen> m_ogen;
-    spel::Random m_random;
     toolkit::DragController *m_drag = nullptr;
     toolkit::FocusMark *m_focusMark = nullptr;
     bool m_markAppeared = false; // this key brought the mark up
@@ -174,22 +166,12 @@ private:
     QPoint m_formPressPos;
     bool m_formPressed = false;
     QList<toolkit::Theme> m_themes;
-    spel::PairsFile m_paren;
-    QString m_parenPath;
-    // The file m_paren was read from: its own pictures lie beside it, even
-    // when a later reading, from another place, failed.
-    QString m_parenSource;
-    // After the first complete set-up, a broken file no longer ends the game.
-    bool m_dealtBefore = false;
     // A remembered level or theme this start could not play: kept in the
     // settings until the teacher chooses that setting again.
     int m_keptLevel = 0;
     QString m_keptTheme;
-    // The pictures read well in this round and in the one before it.
-    QHash<QString, toolkit::Picture> m_goodPictures;
-    QHash<QString, toolkit::Picture> m_goodBefore;
-    QSet<QString> m_toldProblems;
-    QStringList m_problems;
+    // What stands in for a picture that breaks during play.
+    spel::StandIns<toolkit::Picture> m_standIns;
     // The music as the child last left it; the player's own state may have
     // ended with its tune.
     bool m_musicOn = true;
