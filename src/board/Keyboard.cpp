@@ -43,22 +43,22 @@ void frmPlonkies::setUpKeyboard()
 
 void frmPlonkies::markCard(int i)
 {
-    m_ui.imgBeeld1[std::clamp(i, 0, 3)]->setFocus(Qt::OtherFocusReason);
+    m_ui.imgBeeld1[std::clamp(i, 0, Cards - 1)]->setFocus(Qt::OtherFocusReason);
 }
 
 bool frmPlonkies::cardPlaced(int i) const
 {
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < Cards; ++j) {
         if (m_ui.imgBeeld2[j]->tag() == m_ui.imgBeeld1[i]->tag())
-            return m_dealer.oefening().txtBeeld1(j) == QStringLiteral("1");
+            return m_dealer.oefening().placed(j);
     }
     return false;
 }
 
 void frmPlonkies::markNextCard(int i)
 {
-    for (int step = 1; step <= 4; ++step) {
-        const int next = (i + step) % 4;
+    for (int step = 1; step <= Cards; ++step) {
+        const int next = (i + step) % Cards;
         if (!cardPlaced(next)) {
             markCard(next);
             return;
@@ -161,7 +161,7 @@ bool frmPlonkies::focusNextPrevChild(bool next)
     QWidget *to = nullptr;
     if (indexIn(m_ui.imgBeeld2, focus) >= 0) {
         // From the targets, as from the cards: on to the toolbar, or back to the card in hand.
-        to = next ? stops.value(4, stops.first()) : m_ui.imgBeeld1[m_pickedCard >= 0 ? m_pickedCard : 3];
+        to = next ? stops.value(Cards, stops.first()) : m_ui.imgBeeld1[m_pickedCard >= 0 ? m_pickedCard : Cards - 1];
     } else {
         // Walk the whole order from where the focus is, so a control that was
         // just hidden or disabled hands on to its neighbour.

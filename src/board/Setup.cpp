@@ -49,7 +49,7 @@ void frmPlonkies::Form_Load()
     putDownCard();
     markCard(0);
     const bool level1 = niveau() == 1;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Cards; ++i) {
         m_ui.imgBeeld2[i]->clearPicture();
         m_ui.lblBeeld2[i]->hide();
         m_ui.shpPunt[i]->show();
@@ -59,16 +59,16 @@ void frmPlonkies::Form_Load()
         }
     }
     if (!level1) {
-        const double partnerTops[4] = {1680, 2040, 1680, 2040};
-        const double cardNameTops[4] = {6360, 6720, 6360, 6720};
-        for (int i = 0; i < 4; ++i) {
+        const double partnerTops[Cards] = {1680, 2040, 1680, 2040};
+        const double cardNameTops[Cards] = {6360, 6720, 6360, 6720};
+        for (int i = 0; i < Cards; ++i) {
             m_ui.lblBeeld3[i]->setTop(partnerTops[i]);
             m_ui.lblBeeld2[i]->setTop(cardNameTops[i]);
         }
     }
 
     KiesReeks();
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < Cards; ++k) {
         if (!LaadKaart(k))
             return;
     }
@@ -76,7 +76,7 @@ void frmPlonkies::Form_Load()
         return;
     if (lcData().isInfoEnabled()) {
         QStringList cards, partners;
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < Cards; ++k) {
             cards << m_ui.imgBeeld1[k]->picture().path();
             partners << m_ui.imgBeeld3[k]->picture().path();
         }
@@ -144,18 +144,18 @@ bool frmPlonkies::SchikDoelen()
 {
     m_dealer.SchikDoelen();
     const spel::Oefening &oefening = m_dealer.oefening();
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < Cards; ++j) {
         const int slot = oefening.slotInColumn(j);
         Picture picture;
         if (!loadPairPicture(oefening.PartnerBeeld(slot), oefening.regel(slot), &picture))
             return false;
         m_ui.imgBeeld3[j]->setPicture(picture);
     }
-    for (int j = 0; j < 4; ++j)
+    for (int j = 0; j < Cards; ++j)
         m_ui.lblBeeld2[j]->setCaption(oefening.BronNaam(oefening.slotInColumn(j)));
-    for (int j = 0; j < 4; ++j)
+    for (int j = 0; j < Cards; ++j)
         m_ui.imgBeeld2[j]->setTag(oefening.doelTag(j));
-    for (int j = 0; j < 4; ++j)
+    for (int j = 0; j < Cards; ++j)
         m_ui.lblBeeld3[j]->setCaption(oefening.PartnerNaam(oefening.slotInColumn(j)));
     return true;
 }

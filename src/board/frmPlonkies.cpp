@@ -42,7 +42,7 @@ int frmPlonkies::niveau() const
 
 void frmPlonkies::connectHandlers()
 {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Cards; ++i) {
         connect(m_ui.imgBeeld1[i], &Control::mouseDown, this, [this, i] { imgBeeld1_MouseDown(i); });
         connect(m_ui.imgBeeld1[i], &Control::mouseMoved, this, [this, i] { imgBeeld1_MouseMove(i); });
         connect(m_ui.imgBeeld2[i], &Control::dragOver, this, [this, i] { imgBeeld2_DragOver(i); });
@@ -54,7 +54,7 @@ void frmPlonkies::connectHandlers()
     connect(m_ui.Label2, &Control::clicked, this, &frmPlonkies::Label2_Click);
     connect(this, &frmPlonkies::cardPickedUp, this, &frmPlonkies::sayPickedCard);
     connect(m_drag, &DragController::tapped, this, [this](Control *source) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < Cards; ++i) {
             if (source == m_ui.imgBeeld1[i])
                 imgBeeld1_Click(i);
         }

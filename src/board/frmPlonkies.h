@@ -35,6 +35,8 @@ public:
     // The board's part of the client area, in twips, closed off by two lines.
     static constexpr double BoardWidth = 12000;
     static constexpr double BoardHeight = 8400;
+    // The cards of a round, and the columns of partners and targets.
+    static constexpr int Cards = spel::Oefening::Cards;
 
     // Opens over the whole screen, at a size the user can't change.
     void showBoard();

@@ -1,4 +1,5 @@
 #pragma once
+#include "spel/Oefening.h"
 #include <QString>
 #include <array>
 
@@ -24,18 +25,18 @@ struct frmPlonkiesUi
 {
     // The board.
     toolkit::Shape *Shape2 = nullptr;
-    std::array<toolkit::Image *, 4> imgBeeld1{};
+    std::array<toolkit::Image *, spel::Oefening::Cards> imgBeeld1{};
     toolkit::Image *imgDrag = nullptr;
     toolkit::Shape *Shape1 = nullptr;
     toolkit::PictureBox *Picture1 = nullptr;
     std::array<toolkit::Image *, 2> Pupil{};
     toolkit::Image *imgOgen = nullptr;
-    std::array<toolkit::Image *, 4> Image1{};
-    std::array<toolkit::Label *, 4> lblBeeld3{};
-    std::array<toolkit::Image *, 4> imgBeeld3{};
-    std::array<toolkit::Image *, 4> imgBeeld2{};
-    std::array<toolkit::Shape *, 4> shpPunt{};
-    std::array<toolkit::Label *, 4> lblBeeld2{};
+    std::array<toolkit::Image *, 4> Image1{}; // the eyes' four frames
+    std::array<toolkit::Label *, spel::Oefening::Cards> lblBeeld3{};
+    std::array<toolkit::Image *, spel::Oefening::Cards> imgBeeld3{};
+    std::array<toolkit::Image *, spel::Oefening::Cards> imgBeeld2{};
+    std::array<toolkit::Shape *, spel::Oefening::Cards> shpPunt{};
+    std::array<toolkit::Label *, spel::Oefening::Cards> lblBeeld2{};
     toolkit::Label *Label1 = nullptr;
     toolkit::Label *Label2 = nullptr;
     toolkit::Label *lblTotaal = nullptr;

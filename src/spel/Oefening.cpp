@@ -2,11 +2,13 @@
 #include "spel/PairsFile.h"
 #include "spel/Random.h"
 
+#include <algorithm>
+
 namespace spel {
 
 namespace {
 // For each arrangement, the slot whose pair fills columns 0 to 3.
-constexpr int Slots[4][4] = {{1, 3, 0, 2}, {2, 0, 3, 1}, {3, 0, 2, 1}, {1, 0, 3, 2}};
+constexpr int Slots[Oefening::Arrangements][Oefening::Cards] = {{1, 3, 0, 2}, {2, 0, 3, 1}, {3, 0, 2, 1}, {1, 0, 3, 2}};
 } // namespace
 
 QString Oefening::kaartTag(int i)
@@ -16,16 +18,15 @@ QString Oefening::kaartTag(int i)
 
 void Oefening::reset()
 {
-    m_txtTotaal = QStringLiteral("0");
-    m_txtKeuze = QStringLiteral("0");
-    m_txtKeuze2 = QStringLiteral("0");
-    for (QString &flag : m_txtBeeld1)
-        flag = QStringLiteral("0");
+    m_total = 0;
+    m_inHand = None;
+    m_over = None;
+    m_placed.fill(false);
 }
 
 void Oefening::KiesReeks(Random &random)
 {
-    m_reeks = random.draw(6);
+    m_reeks = random.draw(Series);
     m_omkeer = random.draw(2);
 }
 
@@ -44,9 +45,9 @@ Oefening::Kaart Oefening::LaadKaart(const PairsFile &paren, int k)
 
 void Oefening::SchikDoelen(Random &random)
 {
-    m_schikking = random.draw(4);
-    for (int j = 0; j < 4; ++j)
-        m_doelTag[j] = kaartTag(slotInColumn(j));
+    m_schikking = random.draw(Arrangements);
+    for (int j = 0; j < Cards; ++j)
+        m_cardFor[j] = slotInColumn(j);
 }
 
 int Oefening::slotInColumn(int j) const
@@ -56,24 +57,20 @@ int Oefening::slotInColumn(int j) const
 
 void Oefening::pickCard(int i)
 {
-    m_txtKeuze = kaartTag(i);
+    m_inHand = i;
 }
 
 void Oefening::dragOver(int j)
 {
-    m_txtKeuze2 = m_doelTag.at(j);
+    m_over = m_cardFor.at(j);
 }
 
 Oefening::Drop Oefening::drop(int j)
 {
-    if (m_txtKeuze2 != m_txtKeuze)
+    if (m_over != m_inHand)
         return Drop::Refused;
-    m_txtBeeld1[j] = QStringLiteral("1");
-    // The total is summed from the flags as numbers and written back as text.
-    double total = 0;
-    for (const QString &flag : m_txtBeeld1)
-        total += flag.toDouble();
-    m_txtTotaal = QString::number(total);
+    m_placed.at(j) = true;
+    m_total = int(std::count(m_placed.begin(), m_placed.end(), true));
     return complete() ? Drop::Complete : Drop::Placed;
 }
 

@@ -96,7 +96,7 @@ bool PairsFile::serves(int level) const
 
 int PairsFile::firstLongName(int level) const
 {
-    const int base = level == 1 ? 4 : 6;
+    const int base = (level == 1 ? 0 : 2) + NameOffset;
     for (int i = 0; i < m_lines.size(); ++i) {
         const QStringList f = m_lines.at(i).split(QLatin1Char('|'));
         for (int n = base; n < base + 2 && n < f.size(); ++n) {
@@ -120,7 +120,7 @@ PairsFile::Pair PairsFile::pair(int lineNumber) const
 {
     const QStringList fields = m_lines.at(lineNumber - 1).split(QLatin1Char('|'));
     const int base = m_level == 1 ? 0 : 2;
-    return {{fields.at(base), fields.at(base + 4)}, {fields.at(base + 1), fields.at(base + 5)}};
+    return {{fields.at(base), fields.at(base + NameOffset)}, {fields.at(base + 1), fields.at(base + 1 + NameOffset)}};
 }
 
 } // namespace spel

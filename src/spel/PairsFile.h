@@ -22,6 +22,8 @@ public:
     // rest; this bound only keeps out a hostile file's endless "name". The
     // voice takes names up to this length.
     static constexpr int MaxNameLength = 200;
+    // A member's name stands this many fields after its picture.
+    static constexpr int NameOffset = 4;
 
     struct Member
     {
