@@ -86,6 +86,8 @@ int checkedTune(const frmPlonkies &w)
 
 } // namespace
 
+Q_DECLARE_METATYPE(toolkit::StoredSettings)
+
 class SettingsTest : public QObject
 {
     Q_OBJECT
@@ -108,6 +110,8 @@ private slots:
     void aFullDiskKeepsTheFileAndIsToldOnce();
     void aRememberedThemeThatBrokeNeverStopsTheStart();
     void aRememberedLevelTheFileCantServeNeverStopsTheStart();
+    void eachSettingAloneIsKeptAndCompared_data();
+    void eachSettingAloneIsKeptAndCompared();
 };
 
 void SettingsTest::initTestCase()
@@ -519,6 +523,42 @@ void SettingsTest::aRememberedLevelTheFileCantServeNeverStopsTheStart()
     click(run.w->ui().optNiveau2);
     click(run.w->ui().optNiveau1);
     QCOMPARE(toolkit::Settings::load().level, 1);
+}
+
+// Each setting changed alone from the defaults differs from them and comes
+// back from the file as it was, so no setting is left out of saving,
+// loading or comparing.
+void SettingsTest::eachSettingAloneIsKeptAndCompared_data()
+{
+    QTest::addColumn<toolkit::StoredSettings>("changed");
+    toolkit::StoredSettings s;
+    s.level = 2;
+    QTest::newRow("level") << s;
+    s = {};
+    s.sound = false;
+    QTest::newRow("sound") << s;
+    s = {};
+    s.music = false;
+    QTest::newRow("music") << s;
+    s = {};
+    s.tune = QStringLiteral("3");
+    QTest::newRow("tune") << s;
+    s = {};
+    s.bigBoard = true;
+    QTest::newRow("big board") << s;
+    s = {};
+    s.theme = QStringLiteral("thema/boerderij");
+    QTest::newRow("theme") << s;
+}
+
+void SettingsTest::eachSettingAloneIsKeptAndCompared()
+{
+    QFETCH(toolkit::StoredSettings, changed);
+    BoardFixture fixture;
+    QVERIFY(!(changed == toolkit::StoredSettings{}));
+    QVERIFY(toolkit::Settings::save(changed));
+    QVERIFY(toolkit::Settings::load() == changed);
+    QVERIFY(settingsWarnings.isEmpty());
 }
 
 QTEST_MAIN(SettingsTest)

@@ -1,5 +1,6 @@
 #include "music/Muziek.h"
 #include "music/frmMuziek.h"
+#include "spel/Tunes.h"
 #include "toolkit/Directories.h"
 #include "toolkit/MediaPlayer.h"
 
@@ -7,17 +8,11 @@ using toolkit::MediaPlayer;
 
 namespace {
 
-// Tune n is TuneFiles[n - 1]; tune 8 is the intro's, which no option chooses.
-const char *const TuneFiles[8] = {
-    "\\wilucome.mid", "\\ballet.mid",      "\\highreel.mid", "\\furelise2.mid",
-    "\\duits.mid",    "\\singingrain.mid", "\\pipeswed.mid", "\\cooleys.mid",
-};
-
 // Under the current directory when the tune is there, else beside the
 // program, so a game started from a launcher elsewhere still has its music.
 QString tunePath(int n)
 {
-    return toolkit::Directories::findDataFile(QStringLiteral("\\Geluid") + QLatin1String(TuneFiles[n - 1]));
+    return toolkit::Directories::findDataFile(QStringLiteral("\\Geluid\\") + QLatin1String(spel::tuneFile(n)));
 }
 
 } // namespace
@@ -27,14 +22,14 @@ void StartMuziek()
     frmMuziek *host = frmMuziek::instance();
     if (!host)
         return;
-    host->MediaPlayer1->setFileName(tunePath(8));
+    host->MediaPlayer1->setFileName(tunePath(spel::IntroTune));
     host->MediaPlayer1->play();
 }
 
 void LoadIntroTuneSilently()
 {
     if (frmMuziek *host = frmMuziek::instance())
-        host->MediaPlayer1->setFileName(tunePath(8));
+        host->MediaPlayer1->setFileName(tunePath(spel::IntroTune));
 }
 
 void MuziekAanUit()
@@ -59,7 +54,7 @@ void SpeelKeuze()
         return;
     MediaPlayer *player = host->MediaPlayer1;
     player->stop();
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= spel::IntroTune; ++n) {
         if (host->txtMuziek.toDouble() == n)
             player->setFileName(tunePath(n));
     }

@@ -1,4 +1,5 @@
 #include "toolkit/Settings.h"
+#include "spel/Tunes.h"
 #include "toolkit/FileWrite.h"
 #include "toolkit/Logging.h"
 #include "toolkit/SafeFile.h"
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 
 namespace toolkit {
@@ -14,17 +16,80 @@ namespace toolkit {
 namespace {
 // Ours is under 100 bytes; anything much larger is not ours, and is not read.
 constexpr qint64 MaxFileSize = 4 * limits::KiB;
-const QString LevelKey = QStringLiteral("level");
-const QString SoundKey = QStringLiteral("sound");
-const QString MusicKey = QStringLiteral("music");
-const QString TuneKey = QStringLiteral("tune");
-const QString BigBoardKey = QStringLiteral("bigBoard");
-const QString ThemeKey = QStringLiteral("theme");
+// Every key of the file, declared once: loading, saving and comparing go
+// through this table. Required keys are in every file we ever wrote; an
+// optional one came later, and a file from before it still counts.
+struct Key
+{
+    const char *name;
+    bool required;
+    const char *absent; // the value an optional key has when it is missing
+    // Takes the text into *out; false when it is not a value we write.
+    bool (*take)(const QString &text, StoredSettings *out);
+    QByteArray (*text)(const StoredSettings &settings);
+    bool (*same)(const StoredSettings &a, const StoredSettings &b);
+};
+
+bool takeSwitch(const QString &text, bool *out)
+{
+    if (text != QLatin1String("true") && text != QLatin1String("false"))
+        return false;
+    *out = text == QLatin1String("true");
+    return true;
+}
+
+QByteArray switchText(bool on)
+{
+    return on ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+}
+
+template<bool StoredSettings::*field>
+constexpr Key switchKey(const char *name, bool required, const char *absent = "false")
+{
+    return {name,
+            required,
+            absent,
+            [](const QString &text, StoredSettings *out) { return takeSwitch(text, &(out->*field)); },
+            [](const StoredSettings &s) { return switchText(s.*field); },
+            [](const StoredSettings &a, const StoredSettings &b) { return a.*field == b.*field; }};
+}
+
+const Key Keys[] = {
+    switchKey<&StoredSettings::bigBoard>("bigBoard", false),
+    {"level", true, "",
+     [](const QString &text, StoredSettings *out) {
+         if (text != QLatin1String("1") && text != QLatin1String("2"))
+             return false;
+         out->level = text.toInt();
+         return true;
+     },
+     [](const StoredSettings &s) { return QByteArray(s.level == 2 ? "2" : "1"); },
+     [](const StoredSettings &a, const StoredSettings &b) { return a.level == b.level; }},
+    switchKey<&StoredSettings::music>("music", true),
+    switchKey<&StoredSettings::sound>("sound", true),
+    // A theme no list can give costs only the theme: the default is played
+    // and the teacher's other choices stay.
+    {"theme", false, "",
+     [](const QString &text, StoredSettings *out) {
+         out->theme = text.isEmpty() || Themes::isId(text) ? text : QString();
+         return true;
+     },
+     [](const StoredSettings &s) { return iniString(s.theme); },
+     [](const StoredSettings &a, const StoredSettings &b) { return a.theme == b.theme; }},
+    {"tune", true, "",
+     [](const QString &text, StoredSettings *out) {
+         if (!spel::isTuneTag(text))
+             return false;
+         out->tune = text;
+         return true;
+     },
+     [](const StoredSettings &s) { return iniString(s.tune); },
+     [](const StoredSettings &a, const StoredSettings &b) { return a.tune == b.tune; }},
+};
 
 // QSettings reads almost any bytes as INI without complaint, so a file counts
-// as ours only when it holds our four keys, each with a value we write, and
-// no keys but those and the ones later versions added (a file from before
-// them still counts).
+// as ours only when it holds every required key, each with a value we
+// write, and no keys but the table's.
 bool readValues(const QString &path, StoredSettings *out, QString *why)
 {
     if (!isOrdinaryFile(path)) {
@@ -42,48 +107,29 @@ bool readValues(const QString &path, StoredSettings *out, QString *why)
     }
     QStringList keys = file.allKeys();
     keys.sort();
-    const QStringList required{LevelKey, MusicKey, SoundKey, TuneKey};
-    const QStringList optional{BigBoardKey, ThemeKey};
-    for (const QString &key : keys) {
-        if (!required.contains(key) && !optional.contains(key)) {
+    for (const QString &key : std::as_const(keys)) {
+        if (std::none_of(std::begin(Keys), std::end(Keys),
+                         [&](const Key &k) { return key == QLatin1String(k.name); })) {
             *why = QStringLiteral("an unknown key %1").arg(key);
             return false;
         }
     }
-    for (const QString &key : required) {
-        if (!keys.contains(key)) {
-            *why = QStringLiteral("no key %1").arg(key);
+    StoredSettings read;
+    for (const Key &key : Keys) {
+        const QString name = QLatin1String(key.name);
+        if (key.required && !keys.contains(name)) {
+            *why = QStringLiteral("no key %1").arg(name);
+            return false;
+        }
+        if (!key.take(file.value(name, QLatin1String(key.absent)).toString(), &read)) {
+            *why = QStringLiteral("a value out of range");
             return false;
         }
     }
-    const QString level = file.value(LevelKey).toString();
-    const QString sound = file.value(SoundKey).toString();
-    const QString music = file.value(MusicKey).toString();
-    const QString tune = file.value(TuneKey).toString();
-    const QString bigBoard = file.value(BigBoardKey, QStringLiteral("false")).toString();
-    const auto isSwitch = [](const QString &v) { return v == QLatin1String("true") || v == QLatin1String("false"); };
-    const bool tuneOk = tune.isEmpty()
-                        || (tune.size() == 1 && tune.at(0) >= QLatin1Char('1') && tune.at(0) <= QLatin1Char('7'));
-    const QString theme = file.value(ThemeKey).toString();
-    if ((level != QLatin1String("1") && level != QLatin1String("2")) || !isSwitch(sound) || !isSwitch(music) || !tuneOk
-        || !isSwitch(bigBoard)) {
-        *why = QStringLiteral("a value out of range");
-        return false;
-    }
-    out->level = level.toInt();
-    out->sound = sound == QLatin1String("true");
-    out->music = music == QLatin1String("true");
-    out->tune = tune;
-    // A theme no list can give costs only the theme: the default is played
-    // and the teacher's other choices stay.
-    if (theme.isEmpty() || Themes::isId(theme)) {
-        out->theme = theme;
-    } else {
-        out->theme.clear();
+    if (read.theme != file.value(QStringLiteral("theme")).toString())
         qCWarning(lcSettings).noquote() << "Settings file" << path << "names no theme the game can list;"
                                         << "the default theme is played";
-    }
-    out->bigBoard = bigBoard == QLatin1String("true");
+    *out = read;
     return true;
 }
 } // namespace
@@ -117,8 +163,7 @@ QByteArray iniString(const QString &value)
 
 bool StoredSettings::operator==(const StoredSettings &other) const
 {
-    return level == other.level && sound == other.sound && music == other.music && tune == other.tune
-           && bigBoard == other.bigBoard && theme == other.theme;
+    return std::all_of(std::begin(Keys), std::end(Keys), [&](const Key &key) { return key.same(*this, other); });
 }
 
 QString Settings::filePath()
@@ -146,16 +191,11 @@ StoredSettings Settings::load()
 bool Settings::save(const StoredSettings &settings, QString *error)
 {
     const QString path = filePath();
-    const auto onOff = [](bool on) { return on ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); };
     // The INI text QSettings reads, written in one piece through the writer
     // that checks every byte reached the disk before it replaces the old file.
     QByteArray text = QByteArrayLiteral("[General]\n");
-    text += "bigBoard=" + onOff(settings.bigBoard) + '\n';
-    text += "level=" + QByteArray(settings.level == 2 ? "2" : "1") + '\n';
-    text += "music=" + onOff(settings.music) + '\n';
-    text += "sound=" + onOff(settings.sound) + '\n';
-    text += "theme=" + iniString(settings.theme) + '\n';
-    text += "tune=" + iniString(settings.tune) + '\n';
+    for (const Key &key : Keys)
+        text += QByteArray(key.name) + '=' + key.text(settings) + '\n';
     QString reason;
     if (writeFileAtomically(path, text, &reason))
         return true;
