@@ -263,12 +263,14 @@ void frmPlonkies::imgInstellen_Click()
     // A theme a teacher saved since is there when the panel opens.
     if (!m_ui.fraInstellen->isVisible())
         listThemes();
+    m_ui.fraMore->show();
     m_ui.fraInstellen->show();
     m_ui.fraInstellen2->show();
 }
 
 void frmPlonkies::cmdInstellen_Click()
 {
+    m_ui.fraMore->hide();
     m_ui.fraInstellen->hide();
     m_ui.fraInstellen2->hide();
     Speech::instance().stop();

@@ -57,8 +57,10 @@ struct frmPlonkiesUi
     toolkit::Frame *fraInstellen = nullptr;
     QRadioButton *optNiveau1 = nullptr;
     QRadioButton *optNiveau2 = nullptr;
-    QCheckBox *chkGrootBord = nullptr;
     toolkit::CommandButton *cmdInstellen = nullptr;
+    // How to play: the big board and the theme.
+    toolkit::Frame *fraMore = nullptr;
+    QCheckBox *chkGrootBord = nullptr;
     toolkit::Label *lblThema = nullptr;
     toolkit::ChoiceBox *cboThema = nullptr;
     toolkit::Frame *fraInstellen2 = nullptr;
