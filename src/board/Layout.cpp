@@ -139,6 +139,8 @@ void frmPlonkies::createLayout()
     m_ui.imgInfo = makeIcon(this, 480, QStringLiteral("\\Beeld\\knop-info.svg"), QStringLiteral("Over ZOMTEK"));
     m_ui.imgMuziek = makeIcon(this, 1200, QStringLiteral("\\Beeld\\knop-muziek.svg"),
                               QStringLiteral("MUZIEK : aan / uit"));
+    m_ui.musicOff = new Shape(m_ui.imgMuziek, Shape::NotSign, Red, 300, 300, 330, 330);
+    m_ui.musicOff->hide();
     m_ui.imgMuziek2 = makeIcon(this, 1920, QStringLiteral("\\Beeld\\knop-muziekkeuze.svg"),
                                QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
     m_ui.imgHelp = makeIcon(this, 2640, QStringLiteral("\\Beeld\\knop-help.svg"), QStringLiteral("HELP : Uitleg"));

@@ -2,6 +2,7 @@
 // partners arranged; and the settings panels that start a new one.
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
+#include "music/frmMuziek.h"
 #include "spel/PlayOn.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ChoiceBox.h"
@@ -11,6 +12,7 @@
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/Logging.h"
+#include "toolkit/MediaPlayer.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
 #include "toolkit/Timer.h"
@@ -284,6 +286,10 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     m_ui.chkGrootBord->setChecked(settings.bigBoard);
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
+    showMusicState();
+    // The player's own changes (a tune that fails, the start's intro) show too.
+    if (frmMuziek *host = frmMuziek::instance())
+        connect(host->MediaPlayer1, &MediaPlayer::operation, this, &frmPlonkies::showMusicState);
     listThemes();
     // A theme that is gone leaves the default chosen.
     m_ui.cboThema->setCurrentId(settings.theme);

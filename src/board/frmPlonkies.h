@@ -133,6 +133,9 @@ private:
     // No toolbar and no marquee: a preview has no music, settings or help.
     void setUpPreview();
     void applySettings(const toolkit::StoredSettings &settings);
+    // The loudspeaker crossed out while no music sounds: switched off, or no
+    // tune could be played.
+    void showMusicState();
     void connectHandlers();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);

@@ -48,6 +48,8 @@ struct frmPlonkiesUi
     toolkit::Shape *shp1 = nullptr;
     toolkit::Image *imgInfo = nullptr;
     toolkit::Image *imgMuziek = nullptr;
+    // Over the loudspeaker's corner while no music sounds.
+    toolkit::Shape *musicOff = nullptr;
     toolkit::Image *imgMuziek2 = nullptr;
     toolkit::Image *imgHelp = nullptr;
     toolkit::Image *imgInstellen = nullptr;
