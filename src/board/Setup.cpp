@@ -15,6 +15,7 @@
 #include "toolkit/MediaPlayer.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
+#include "toolkit/ThemeCheck.h"
 #include "toolkit/Timer.h"
 
 #include <QCheckBox>
@@ -228,12 +229,25 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
     return true;
 }
 
-void frmPlonkies::listThemes()
+void frmPlonkies::listThemes(bool checked)
 {
     m_themes = Themes::list();
     QList<ChoiceBox::Choice> choices;
-    for (const Theme &theme : std::as_const(m_themes))
-        choices << ChoiceBox::Choice{theme.id, theme.naam, theme.picture};
+    for (const Theme &theme : std::as_const(m_themes)) {
+        ChoiceBox::Choice choice{theme.id, theme.naam, theme.picture, QString()};
+        if (checked) {
+            // Told in the list before it is chosen, in words for the teacher;
+            // the reason is the game's own message, over the name.
+            const ThemeCheck check = ThemeCheck::of(theme.pairsFile);
+            if (check.verdict == ThemeCheck::Verdict::Broken)
+                choice.text += QStringLiteral(" (nog niet klaar)");
+            else if (check.verdict == ThemeCheck::Verdict::OneLevel)
+                choice.text += check.level == 1 ? QStringLiteral(" (alleen gemakkelijk)")
+                                                : QStringLiteral(" (alleen moeilijker)");
+            choice.toolTip = check.problem;
+        }
+        choices << choice;
+    }
     m_ui.cboThema->setChoices(choices);
 }
 
@@ -264,7 +278,7 @@ void frmPlonkies::imgInstellen_Click()
 {
     // A theme a teacher saved since is there when the panel opens.
     if (!m_ui.fraInstellen->isVisible())
-        listThemes();
+        listThemes(true);
     m_ui.fraMore->show();
     m_ui.fraInstellen->show();
     m_ui.fraInstellen2->show();

@@ -140,7 +140,9 @@ private:
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
     // The themes as they are on disk now, in the chooser; the choice stays.
-    void listThemes();
+    // Checked, a theme that would not play shows it (not at the start,
+    // while the panel is closed).
+    void listThemes(bool checked = false);
     // The theme the chooser shows, from the list of the last listThemes().
     toolkit::Theme chosenTheme() const;
     void rememberGoodPicture(const QString &path, const toolkit::Picture &picture);
