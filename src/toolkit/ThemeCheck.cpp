@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace toolkit {
 
@@ -32,27 +33,34 @@ QHash<QString, Cached> &cache()
 
 // The first picture of the lines at the level that is not on the disk, as
 // the game tells it when it deals that card; empty when all are there.
-QString missingPicture(const spel::PairsFile &file, const QString &pairsFile, int level)
+// Pictures found before (the other level names many again) are not looked
+// up twice, and the theme's own folder, where they nearly always are, first.
+QString missingPicture(const spel::PairsFile &file, const QString &pairsFile, int level, QSet<QString> *found)
 {
+    const QString themeFolder = QFileInfo(QFileInfo(pairsFile).absolutePath()).absolutePath();
     for (int line = 1; line <= spel::PairsFile::LinesUsed; ++line) {
         const spel::PairsFile::Pair pair = file.pair(line);
         for (const QString &literal : {pair.a.picture, pair.b.picture}) {
+            if (found->contains(literal))
+                continue;
             QString problem;
             if (literal.trimmed().isEmpty()) {
                 problem = QStringLiteral("het veld voor de afbeelding is leeg");
-            } else if (!QFileInfo::exists(Directories::findPicture(pairsFile, literal))) {
+            } else if (QFileInfo::exists(Directories::join(themeFolder, literal))
+                       || QFileInfo::exists(Directories::findPicture(pairsFile, literal))) {
+                found->insert(literal);
+                continue;
+            } else {
                 problem = QStringLiteral("beeldje \"%1\" niet gevonden; gezocht: %2")
                               .arg(literal,
                                    Directories::pictureCandidates(pairsFile, literal).join(QStringLiteral(", ")));
             }
-            if (!problem.isEmpty()) {
-                return QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
-                                      "Bestand met de paren: %1\nRegel %2, niveau %3: %4")
-                    .arg(pairsFile)
-                    .arg(line)
-                    .arg(level)
-                    .arg(problem);
-            }
+            return QStringLiteral("Plonkies kan een afbeelding uit het bestand met de paren niet laden.\n\n"
+                                  "Bestand met de paren: %1\nRegel %2, niveau %3: %4")
+                .arg(pairsFile)
+                .arg(line)
+                .arg(level)
+                .arg(problem);
         }
     }
     return {};
@@ -81,8 +89,10 @@ ThemeCheck checkNow(const QString &pairsFile)
     }
     // A card that can't be shown is a fault at either level: the game deals
     // on without it.
+    QSet<QString> found;
     for (int level = 1; level <= 2; ++level) {
-        const QString missing = serves[level - 1] ? missingPicture(files[level - 1], pairsFile, level) : QString();
+        const QString missing = serves[level - 1] ? missingPicture(files[level - 1], pairsFile, level, &found)
+                                                  : QString();
         if (!missing.isEmpty()) {
             check.verdict = ThemeCheck::Verdict::Broken;
             check.problem = missing;
