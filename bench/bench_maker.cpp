@@ -9,6 +9,7 @@
 #include "maker/frmMaker.h"
 #include "spel/PairsFile.h"
 #include "toolkit/Directories.h"
+#include "toolkit/ThemeCheck.h"
 #include "toolkit/Themes.h"
 
 #include <QDir>
@@ -210,16 +211,36 @@ private slots:
             QFile card(folder + "/Beeld/koe.svg");
             QVERIFY(card.open(QIODevice::WriteOnly));
             card.write(picture);
+            // Every card the pairs name, so the board's check looks all of them up.
+            for (const QString &name : QDir(shipped + "/Beeld").entryList(QDir::Files)) {
+                if (name != QLatin1String("koe.svg"))
+                    QFile::link(shipped + "/Beeld/" + name, folder + "/Beeld/" + name);
+            }
         }
         for (int n = 0; n < emptyFolders; ++n)
             QDir().mkpath(QStringLiteral("%1/leeg-%2").arg(root).arg(n));
         Times list;
         Times window;
+        // The game's settings panel: the list with every theme checked, the
+        // first opening and the ones after it, which the check's cache serves.
+        Times firstOpening, laterOpenings;
         int listed = 0;
+        int marked = 0;
         for (int run = 0; run < 5; ++run) {
             list.time([&] { listed = int(toolkit::Themes::list().size()); });
             window.time([&] { maker::frmMaker maker; });
+            (run == 0 ? firstOpening : laterOpenings).time([&] {
+                marked = 0;
+                for (const toolkit::Theme &theme : toolkit::Themes::list())
+                    marked += toolkit::ThemeCheck::of(theme.pairsFile).verdict
+                              != toolkit::ThemeCheck::Verdict::Playable;
+            });
         }
+        qInfo("%s: %d marked", QTest::currentDataTag(), marked);
+        firstOpening.report(qPrintable(
+            QStringLiteral("the settings panel's list checked, first opening, %1").arg(QTest::currentDataTag())));
+        laterOpenings.report(qPrintable(
+            QStringLiteral("the settings panel's list checked, later openings, %1").arg(QTest::currentDataTag())));
         qInfo("%s: %d listed", QTest::currentDataTag(), listed);
         list.report(qPrintable(QStringLiteral("listing the themes, %1").arg(QTest::currentDataTag())));
         window.report(qPrintable(QStringLiteral("the Maker's window made, %1").arg(QTest::currentDataTag())));

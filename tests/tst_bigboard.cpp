@@ -5,6 +5,7 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/ChoiceBox.h"
 #include "toolkit/Drag.h"
 #include "toolkit/FocusMark.h"
 #include "toolkit/Frame.h"
@@ -14,6 +15,7 @@
 #include "toolkit/Timer.h"
 
 #include <QLabel>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 namespace {
@@ -95,6 +97,10 @@ private slots:
     void keyboardMarkGoesRoundTheScaledCard();
     void looksLikeTheBoardScaledUp();
     void takesEffectAtSluitenAndComesBackExactly();
+    void openPanelsLeaveTargetsAndNamesFree_data();
+    void openPanelsLeaveTargetsAndNamesFree();
+    void chooserShowsEveryThemeNameWhole_data();
+    void chooserShowsEveryThemeNameWhole();
 };
 
 void BigBoardTest::initTestCase()
@@ -268,6 +274,92 @@ void BigBoardTest::takesEffectAtSluitenAndComesBackExactly()
                  qPrintable(it.key()->metaObject()->className()));
     }
     QCOMPARE(w.ui().imgBeeld1[0]->geometry(), card);
+}
+
+void BigBoardTest::openPanelsLeaveTargetsAndNamesFree_data()
+{
+    QTest::addColumn<bool>("big");
+    QTest::addColumn<int>("target");
+    for (int target = 0; target < 4; ++target) {
+        QTest::addRow("normal board, target %d", target) << false << target;
+        QTest::addRow("groot bord, target %d", target) << true << target;
+    }
+}
+
+// The settings panels open while a child plays on: a card dragged low onto
+// its target lands, and the names over and under the target stay in sight.
+void BigBoardTest::openPanelsLeaveTargetsAndNamesFree()
+{
+    QFETCH(bool, big);
+    QFETCH(int, target);
+    BoardFixture fixture;
+    toolkit::StoredSettings settings;
+    settings.bigBoard = big;
+    frmPlonkies w(settings);
+    showBig(w);
+    click(w.ui().imgInstellen);
+    QVERIFY(w.ui().fraInstellen->isVisible());
+    QVERIFY(w.ui().fraMore->isVisible());
+
+    const Expected scale = big ? Expected(w.size()) : Expected(QSize(800, 560));
+    int card = 0;
+    while (matchingTarget(w, card) != target)
+        ++card;
+    const QPoint from = scale.at(designedCard(card));
+    // Below the red dot, near the target's lower edge.
+    const QPoint to = scale.at(designedTarget(target) + QPointF(0, 36));
+    QWindow *window = w.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int s = 1; s <= 4; ++s)
+        QTest::mouseMove(window, from + (to - from) * s / 4);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
+    QVERIFY(w.ui().imgBeeld2[target]->picture() == w.ui().imgBeeld1[card]->picture());
+    QVERIFY(!w.ui().shpPunt[target]->isVisible());
+
+    for (toolkit::Label *name : {w.ui().lblBeeld3[target], w.ui().lblBeeld2[target]}) {
+        QVERIFY(name->isVisible());
+        QWidget *front = w.childAt(name->geometry().center());
+        QVERIFY2(front == name, front ? front->metaObject()->className() : "nothing");
+    }
+    QVERIFY(w.ui().fraInstellen->isVisible());
+}
+
+void BigBoardTest::chooserShowsEveryThemeNameWhole_data()
+{
+    QTest::addColumn<bool>("big");
+    QTest::newRow("normal board") << false;
+    QTest::newRow("groot bord") << true;
+}
+
+// Every theme the game ships, by its name in full in the closed chooser,
+// beside its picture, left of the arrow.
+void BigBoardTest::chooserShowsEveryThemeNameWhole()
+{
+    QFETCH(bool, big);
+    BoardFixture fixture;
+    QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + "/Themas", fixture.dir() + "/Themas"));
+    toolkit::StoredSettings settings;
+    settings.bigBoard = big;
+    frmPlonkies w(settings);
+    showBig(w);
+    click(w.ui().imgInstellen);
+    toolkit::ChoiceBox *chooser = w.ui().cboThema;
+    QVERIFY(chooser->isVisible());
+    const QStringList names = chooser->texts();
+    QVERIFY2(names.contains("Natuur en seizoenen"), qPrintable(names.join(", ")));
+    for (int i = 0; i < names.size(); ++i) {
+        chooser->setCurrentIndex(i);
+        QStyleOptionComboBox option;
+        option.initFrom(chooser);
+        option.editable = false;
+        option.subControls = QStyle::SC_All;
+        const QRect field = chooser->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                             chooser);
+        // The style draws the picture and 4 pixels of space before the text.
+        const int room = field.width() - chooser->iconSize().width() - 4 - 2;
+        const int needed = chooser->fontMetrics().horizontalAdvance(names.at(i));
+        QVERIFY2(needed <= room, qPrintable(QString("%1: %2 pixels in %3").arg(names.at(i)).arg(needed).arg(room)));
+    }
 }
 
 QTEST_MAIN(BigBoardTest)

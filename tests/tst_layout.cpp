@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
+#include "toolkit/ChoiceBox.h"
 #include "toolkit/Drag.h"
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
@@ -42,6 +43,7 @@ QWidget *LayoutTest::control(frmPlonkies &w, const QString &name)
                                  {"shp1", w.ui().shp1},
                                  {"imgInfo", w.ui().imgInfo},
                                  {"imgMuziek", w.ui().imgMuziek},
+                                 {"musicOff", w.ui().musicOff},
                                  {"imgMuziek2", w.ui().imgMuziek2},
                                  {"imgHelp", w.ui().imgHelp},
                                  {"imgInstellen", w.ui().imgInstellen},
@@ -49,7 +51,10 @@ QWidget *LayoutTest::control(frmPlonkies &w, const QString &name)
                                  {"fraInstellen", w.ui().fraInstellen},
                                  {"optNiveau1", w.ui().optNiveau1},
                                  {"optNiveau2", w.ui().optNiveau2},
+                                 {"fraMore", w.ui().fraMore},
                                  {"chkGrootBord", w.ui().chkGrootBord},
+                                 {"lblThema", w.ui().lblThema},
+                                 {"cboThema", w.ui().cboThema},
                                  {"cmdInstellen", w.ui().cmdInstellen},
                                  {"fraInstellen2", w.ui().fraInstellen2},
                                  {"chkGeluid", w.ui().chkGeluid},
@@ -122,13 +127,17 @@ void LayoutTest::controlPlaces_data()
         {"shp1", {24, 496, 297, 57}},
         {"imgInfo", {32, 504, 42, 42}},
         {"imgMuziek", {80, 504, 42, 42}},
+        {"musicOff", {20, 20, 22, 22}},
         {"imgMuziek2", {128, 504, 42, 42}},
         {"imgHelp", {176, 504, 42, 42}},
         {"imgInstellen", {224, 504, 42, 42}},
         {"imgSluiten", {272, 504, 42, 42}},
-        {"fraInstellen", {96, 360, 361, 129}},
+        {"fraInstellen", {96, 360, 225, 129}},
         {"optNiveau1", {16, 24, 161, 33}},
-        {"chkGrootBord", {184, 24, 169, 33}},
+        {"fraMore", {96, 185, 225, 120}},
+        {"chkGrootBord", {16, 24, 169, 33}},
+        {"lblThema", {16, 60, 193, 20}},
+        {"cboThema", {4, 80, 215, 33}},
         {"optNiveau2", {16, 56, 161, 33}},
         {"cmdInstellen", {64, 88, 73, 33}},
         {"fraInstellen2", {96, 304, 225, 57}},
@@ -183,6 +192,11 @@ void LayoutTest::pointerReachesFrontControl_data()
     QTest::newRow("settings panel over a target") << QPoint(300, 400) << true << "fraInstellen";
     QTest::newRow("settings panel over sounds panel") << QPoint(260, 361) << true << "fraInstellen";
     QTest::newRow("sounds panel over a target") << QPoint(300, 320) << true << "fraInstellen2";
+    QTest::newRow("sounds panel over the panel above") << QPoint(260, 304) << true << "fraInstellen2";
+    QTest::newRow("panel above over the eyes") << QPoint(200, 210) << true << "fraMore";
+    QTest::newRow("panel above over a card") << QPoint(120, 200) << true << "fraMore";
+    QTest::newRow("target beside the settings panel") << QPoint(340, 395) << true << "imgBeeld2(0)";
+    QTest::newRow("partner beside the panel above") << QPoint(340, 200) << true << "imgBeeld3(0)";
 }
 
 void LayoutTest::pointerReachesFrontControl()

@@ -10,6 +10,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
+#include "toolkit/Shape.h"
 
 #include <QDir>
 #include <QInputDialog>
@@ -84,6 +85,22 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
+// Whether the loudspeaker shows crossed out: red over its lower right corner,
+// as the window draws it.
+bool crossedOut(frmPlonkies &w)
+{
+    const QRect icon = w.ui().imgMuziek->geometry();
+    const QImage shot = w.grab(QRect(icon.center(), icon.bottomRight())).toImage();
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+        }
+    }
+    return red > shot.width() * shot.height() / 8;
+}
+
 } // namespace
 
 class MusicTest : public QObject
@@ -104,6 +121,8 @@ private slots:
     void badTunesStaySilent();
     void captionsFit_data();
     void captionsFit();
+    void loudspeakerCrossedOutWhileSilent_data();
+    void loudspeakerCrossedOutWhileSilent();
 };
 
 void MusicTest::startUpPlaysTheIntroTune()
@@ -391,6 +410,60 @@ void MusicTest::captionsFit()
     const int needed = button->fontMetrics().horizontalAdvance(button->text());
     QVERIFY2(needed <= room.width() && room.right() < button->width(),
              qPrintable(QString("%1 needs %2 px, has %3").arg(button->text()).arg(needed).arg(room.width())));
+}
+
+void MusicTest::loudspeakerCrossedOutWhileSilent_data()
+{
+    QTest::addColumn<bool>("musicOn"); // as the settings kept it
+    QTest::addColumn<bool>("tunes");   // the shipped tunes are there
+    QTest::newRow("music on at the start") << true << true;
+    QTest::newRow("music off at the start") << false << true;
+    QTest::newRow("no tune to play") << true << false;
+}
+
+// Crossed out exactly while no music sounds: after a start, after each click
+// on the loudspeaker, after a chosen tune that can't be played and one that can.
+void MusicTest::loudspeakerCrossedOutWhileSilent()
+{
+    QFETCH(bool, musicOn);
+    QFETCH(bool, tunes);
+    BoardFixture fixture;
+    if (tunes)
+        copyTunes(fixture.dir());
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*cooleys.mid"));
+    frmMuziek host(musicOn);
+    toolkit::StoredSettings settings;
+    settings.music = musicOn;
+    frmPlonkies w(settings);
+    showForTest(w);
+
+    bool sounds = musicOn && tunes;
+    for (int n = 0; n < 4; ++n) {
+        QCOMPARE(w.ui().musicOff->isVisible(), !sounds);
+        QCOMPARE(crossedOut(w), !sounds);
+        QCOMPARE(host.MediaPlayer1->playState() == MediaPlayer::Playing, sounds);
+        click(w.ui().imgMuziek);
+        sounds = tunes && !sounds;
+    }
+    if (!tunes)
+        return;
+
+    writeFile(fixture.dir() + "/Geluid/duits.mid", "no tune here\n");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*duits.mid"));
+    click(w.ui().imgMuziek2);
+    click(w.ui().optMuziek[0]);
+    click(w.ui().cmdMuziekKeuze);
+    QVERIFY(w.ui().musicOff->isVisible());
+    QVERIFY(crossedOut(w));
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Closed));
+
+    click(w.ui().imgMuziek2);
+    click(w.ui().optMuziek[4]);
+    click(w.ui().cmdMuziekKeuze);
+    QVERIFY(!w.ui().musicOff->isVisible());
+    QVERIFY(!crossedOut(w));
+    QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Playing));
 }
 
 QTEST_MAIN(MusicTest)

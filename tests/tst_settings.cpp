@@ -490,7 +490,9 @@ void SettingsTest::aRememberedThemeThatBrokeNeverStopsTheStart()
     QCOMPARE(toolkit::Settings::load().sound, false);
     // ...until a theme is chosen.
     click(run.w->ui().imgInstellen);
-    run.w->ui().cboThema->setCurrentIndex(run.w->ui().cboThema->texts().indexOf("Kapot"));
+    const int kapot = run.w->ui().cboThema->texts().indexOf("Kapot (nog niet klaar)");
+    QVERIFY(kapot > 0);
+    run.w->ui().cboThema->setCurrentIndex(kapot);
     run.w->ui().cboThema->setCurrentIndex(0);
     QCOMPARE(toolkit::Settings::load().theme, QString());
 }

@@ -366,8 +366,9 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
                               w.ui().imgInstellen, w.ui().imgSluiten};
     if (open == "settings") {
         w.imgInstellen_Click();
-        // A group of options is one stop, at its selected option; arrows choose in it.
-        expected << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().chkGrootBord << w.ui().cboThema
+        // The panels from the top down, "Sluiten" last. A group of options is
+        // one stop, at its selected option; arrows choose in it.
+        expected << w.ui().chkGrootBord << w.ui().cboThema << w.ui().chkGeluid << w.ui().optNiveau1
                  << w.ui().cmdInstellen;
     } else if (open == "music") {
         // The tune icon opens its panel and is disabled while it is open:
@@ -434,9 +435,14 @@ void TapAndKeysTest::enterAndSpaceClickIconsAndPanelControls()
     QVERIFY(w.ui().fraInstellen->isVisible());
     QVERIFY(w.ui().fraInstellen2->isVisible());
 
-    // The panels' controls: the sound switch, the harder level, "Sluiten".
-    while (w.focusWidget() != w.ui().chkGeluid)
+    // The panels' controls: the big board and the theme, the sound switch,
+    // the harder level, "Sluiten".
+    while (w.focusWidget() != w.ui().chkGrootBord)
         key(w, Qt::Key_Tab);
+    key(w, Qt::Key_Tab);
+    QCOMPARE(w.focusWidget(), w.ui().cboThema);
+    key(w, Qt::Key_Tab);
+    QCOMPARE(w.focusWidget(), w.ui().chkGeluid);
     key(w, activate);
     QVERIFY(!w.ui().chkGeluid->isChecked());
     key(w, Qt::Key_Tab);
@@ -446,8 +452,6 @@ void TapAndKeysTest::enterAndSpaceClickIconsAndPanelControls()
     QVERIFY(w.ui().optNiveau2->isChecked());
     key(w, activate);
     QVERIFY(w.ui().optNiveau2->isChecked());
-    key(w, Qt::Key_Tab);
-    QCOMPARE(w.focusWidget(), w.ui().cboThema);
     key(w, Qt::Key_Tab);
     QCOMPARE(w.focusWidget(), w.ui().cmdInstellen);
     key(w, activate);

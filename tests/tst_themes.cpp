@@ -11,6 +11,7 @@
 #include "toolkit/Settings.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
+#include "toolkit/ThemeCheck.h"
 #include "toolkit/Themes.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 
 namespace {
 
@@ -77,6 +79,47 @@ void choose(frmPlonkies &w, const QString &name)
     QCOMPARE(chooser->currentText(), name);
 }
 
+// The teacher's theme "Thema" with one of the faults a theme can have.
+void writeFaultyTheme(const QString &folder, const QString &fault)
+{
+    writeTheme(folder, "t", "naam|Thema\nbeeld|\\Beeld\\ta1.svg\n");
+    const QString pairsPath = folder + "/Data/plonkies.txt";
+    QFile pairs(pairsPath);
+    QVERIFY(pairs.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(pairs.readAll()).split('\n', Qt::SkipEmptyParts);
+    pairs.close();
+    if (fault == "five fields")
+        lines[2] = lines[2].section('|', 0, 4);
+    else if (fault == "six fields")
+        for (QString &line : lines)
+            line = line.section('|', 0, 5);
+    else if (fault == "ten lines")
+        lines = lines.mid(0, 10);
+    else if (fault == "missing picture")
+        QVERIFY(QFile::remove(folder + "/Beeld/tbb7.svg"));
+    writeFile(pairsPath, lines.join('\n').toUtf8() + '\n');
+}
+
+// As if the files were last changed an hour ago.
+void makeOld(const QString &path)
+{
+    timeval times[2];
+    gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    QVERIFY(::utimes(QFile::encodeName(path).constData(), times) == 0);
+}
+
+// The teacher's theme as the open chooser shows it: its text and its tooltip.
+QPair<QString, QString> shownTheme(frmPlonkies &w)
+{
+    toolkit::ChoiceBox *chooser = w.ui().cboThema;
+    const int index = chooser->findData("mijn/thema");
+    if (index < 0)
+        return {};
+    return {chooser->itemText(index), chooser->itemData(index, Qt::ToolTipRole).toString()};
+}
+
 } // namespace
 
 class ThemesTest : public QObject
@@ -91,6 +134,10 @@ private slots:
     void themesOwnPronunciationComesFirst();
     void onlyFolderNamesTheSettingsCanKeepAreListed_data();
     void onlyFolderNamesTheSettingsCanKeepAreListed();
+    void chooserMarksThemesThatWouldNotPlay_data();
+    void chooserMarksThemesThatWouldNotPlay();
+    void repairedThemeLosesItsMark_data();
+    void repairedThemeLosesItsMark();
 };
 
 void ThemesTest::chooserListsEveryTheme_data()
@@ -212,10 +259,14 @@ void ThemesTest::brokenThemePlaysOnFromTheLastGoodReading()
     writeTheme(userThemes(fixture) + "/kort", "k", "naam|Te kort\nbeeld|\\Beeld\\ka1.svg\n", 3);
     frmPlonkies w;
     showForTest(w);
-    choose(w, "Te kort");
+    // Marked in the list, with what the game will say when it is chosen.
+    choose(w, "Te kort (nog niet klaar)");
+    const QString tip = w.ui().cboThema->currentData(Qt::ToolTipRole).toString();
+    QVERIFY2(tip.contains("Het heeft 3 regels"), qPrintable(tip));
     click(w.ui().cmdInstellen);
     // Told once, naming the file; the board is dealt from the pairs before.
     QCOMPARE(fixture.problemMessages.size(), 1);
+    QVERIFY(fixture.problemMessages.first().startsWith(tip));
     QVERIFY2(fixture.problemMessages.first().contains(userThemes(fixture) + "/kort/Data/plonkies.txt"),
              qPrintable(fixture.problemMessages.first()));
     QVERIFY(fixture.fatalMessages.isEmpty());
@@ -271,6 +322,92 @@ void ThemesTest::themesOwnPronunciationComesFirst()
     choose(w, "Plonkies");
     click(w.ui().cmdInstellen);
     QCOMPARE(toolkit::Speech::instance().mended("da"), QStringLiteral("[[pr'o:Qram]]"));
+}
+
+void ThemesTest::chooserMarksThemesThatWouldNotPlay_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("tip"); // a part of the tooltip; empty: no tooltip
+    QTest::newRow("good") << ""
+                          << "Thema"
+                          << "";
+    QTest::newRow("a line with 5 fields")
+        << "five fields"
+        << "Thema (nog niet klaar)"
+        << "Regel 3 heeft 5 velden; voor niveau 1 (gemakkelijk) zijn er minstens 6 nodig";
+    QTest::newRow("too few lines") << "ten lines"
+                                   << "Thema (nog niet klaar)"
+                                   << "Het heeft 10 regels; er zijn er minstens 15 nodig.";
+    QTest::newRow("a missing picture") << "missing picture"
+                                       << "Thema (nog niet klaar)"
+                                       << "Regel 7, niveau 2: beeldje \"\\Beeld\\tbb7.svg\" niet gevonden";
+    // Chosen with level 2, the game plays it at level 1 and says so: a note,
+    // not a fault.
+    QTest::newRow("too few fields for level 2 only")
+        << "six fields"
+        << "Thema (alleen gemakkelijk)"
+        << "minstens 8 nodig.\n\nOp niveau 1 (gemakkelijk) is het thema wel te spelen.";
+}
+
+// Before a teacher chooses a theme, the list says which would not play and
+// why, in the game's own words over its name.
+void ThemesTest::chooserMarksThemesThatWouldNotPlay()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, shown);
+    QFETCH(QString, tip);
+    BoardFixture fixture;
+    writeFaultyTheme(userThemes(fixture) + "/thema", fault);
+    frmPlonkies w;
+    showForTest(w);
+    click(w.ui().imgInstellen);
+    const QPair<QString, QString> theme = shownTheme(w);
+    QCOMPARE(theme.first, shown);
+    if (tip.isEmpty())
+        QCOMPARE(theme.second, QString());
+    else
+        QVERIFY2(theme.second.contains(tip), qPrintable(theme.second));
+    // The game's own pairs are fine, and shown as ever.
+    QCOMPARE(w.ui().cboThema->itemText(0), QString("Plonkies"));
+    QCOMPARE(w.ui().cboThema->itemData(0, Qt::ToolTipRole).toString(), QString());
+}
+
+void ThemesTest::repairedThemeLosesItsMark_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the picture put back") << "missing picture";
+    QTest::newRow("the line mended") << "five fields";
+}
+
+// A theme mended on the disk is shown without its mark at the next opening;
+// an opening with nothing changed reads no pairs file again.
+void ThemesTest::repairedThemeLosesItsMark()
+{
+    QFETCH(QString, fault);
+    BoardFixture fixture;
+    const QString folder = userThemes(fixture) + "/thema";
+    writeFaultyTheme(folder, fault);
+    makeOld(folder + "/Data/plonkies.txt");
+    makeOld(folder + "/Beeld");
+    frmPlonkies w;
+    showForTest(w);
+    click(w.ui().imgInstellen);
+    QCOMPARE(shownTheme(w).first, QString("Thema (nog niet klaar)"));
+    click(w.ui().cmdInstellen);
+
+    const int read = toolkit::ThemeCheck::filesRead();
+    click(w.ui().imgInstellen);
+    QCOMPARE(shownTheme(w).first, QString("Thema (nog niet klaar)"));
+    QCOMPARE(toolkit::ThemeCheck::filesRead(), read);
+    click(w.ui().cmdInstellen);
+
+    if (fault == "missing picture")
+        writeSvg(folder + "/Beeld/tbb7.svg");
+    else
+        writeTheme(folder, "t", "naam|Thema\nbeeld|\\Beeld\\ta1.svg\n");
+    click(w.ui().imgInstellen);
+    QCOMPARE(shownTheme(w), qMakePair(QString("Thema"), QString()));
 }
 
 QTEST_MAIN(ThemesTest)

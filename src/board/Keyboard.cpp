@@ -137,7 +137,8 @@ QList<QWidget *> frmPlonkies::tabStops(bool reachableOnly) const
     for (Image *icon :
          {m_ui.imgInfo, m_ui.imgMuziek, m_ui.imgMuziek2, m_ui.imgHelp, m_ui.imgInstellen, m_ui.imgSluiten})
         stops << icon;
-    for (Frame *panel : {m_ui.fraMuziek, m_ui.fraInstellen2, m_ui.fraInstellen}) {
+    // The settings panels from the top down, so "Sluiten" comes last.
+    for (Frame *panel : {m_ui.fraMuziek, m_ui.fraMore, m_ui.fraInstellen2, m_ui.fraInstellen}) {
         QList<QWidget *> controls;
         for (QWidget *w : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (w->focusPolicy() & Qt::TabFocus)

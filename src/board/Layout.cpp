@@ -22,6 +22,8 @@ const QColor NameRed(0xC0, 0x00, 0x00);
 const QColor InstructionBlue(0x00, 0x00, 0xC0);
 const QColor Green(0x00, 0xFF, 0x00);
 const QColor TitleBarText(0x00, 0x00, 0x00);
+// The top of the frame over the sounds panel, in twips.
+constexpr double MoreTop = 2775;
 
 Picture programPicture(const QString &literal)
 {
@@ -137,6 +139,8 @@ void frmPlonkies::createLayout()
     m_ui.imgInfo = makeIcon(this, 480, QStringLiteral("\\Beeld\\knop-info.svg"), QStringLiteral("Over ZOMTEK"));
     m_ui.imgMuziek = makeIcon(this, 1200, QStringLiteral("\\Beeld\\knop-muziek.svg"),
                               QStringLiteral("MUZIEK : aan / uit"));
+    m_ui.musicOff = new Shape(m_ui.imgMuziek, Shape::NotSign, Red, 300, 300, 330, 330);
+    m_ui.musicOff->hide();
     m_ui.imgMuziek2 = makeIcon(this, 1920, QStringLiteral("\\Beeld\\knop-muziekkeuze.svg"),
                                QStringLiteral("ACHTERGRONDMUZIEK : maak je keuze"));
     m_ui.imgHelp = makeIcon(this, 2640, QStringLiteral("\\Beeld\\knop-help.svg"), QStringLiteral("HELP : Uitleg"));
@@ -144,9 +148,10 @@ void frmPlonkies::createLayout()
                                  QStringLiteral("INSTELLINGEN"));
     m_ui.imgSluiten = makeIcon(this, 4080, QStringLiteral("\\Beeld\\knop-sluiten.svg"), QStringLiteral("AFSLUITEN"));
 
-    // The settings panels.
-    // Wide enough for a second column: the big board, and room under it for two more rows.
-    m_ui.fraInstellen = makeFrame(this, 1440, 5400, 5415, 1935, InstructionBlue, layoutFont("Arial", 14.25),
+    // The settings panels: the level and "Sluiten" at the bottom, the sounds
+    // above them, and how to play above those, all within the toolbar's width
+    // so the targets and their names stay free while they are open.
+    m_ui.fraInstellen = makeFrame(this, 1440, 5400, 3375, 1935, InstructionBlue, layoutFont("Arial", 14.25),
                                   QStringLiteral("hoe wil je de beeldjes ? "));
     m_ui.optNiveau1 = makeOptionButton(m_ui.fraInstellen, QStringLiteral("gemakkelijk"), PaleYellow, Red);
     placeWidget(m_ui.optNiveau1, 240, 360, 2415, 495);
@@ -155,17 +160,25 @@ void frmPlonkies::createLayout()
     for (QRadioButton *option : {m_ui.optNiveau1, m_ui.optNiveau2})
         option->setFont(layoutFont("Arial", 14.25, true));
     m_ui.optNiveau1->setChecked(true);
-    m_ui.chkGrootBord = makeCheckBox(m_ui.fraInstellen, QStringLiteral("groot bord"), PaleYellow, Red);
-    placeWidget(m_ui.chkGrootBord, 2760, 360, 2535, 495);
-    m_ui.chkGrootBord->setFont(layoutFont("Arial", 14.25, true));
     m_ui.cmdInstellen = new CommandButton(m_ui.fraInstellen, QStringLiteral("Sluiten"), Green);
     placeWidget(m_ui.cmdInstellen, 960, 1320, 1095, 495);
     m_ui.cmdInstellen->setFont(layoutFont("Arial", 15.75));
-    // The theme: which pairs the next exercise deals from.
-    m_ui.lblThema = makeLabel(m_ui.fraInstellen, 2760, 900, 2535, 300, InstructionBlue, 12, Qt::AlignLeft,
+
+    // Stacked on the sounds panel as that one is on the level's, reaching up
+    // over the card column and the eyes. Rows to come go on top: the caption
+    // and "groot bord" move up by 480 twips a row and the frame grows upward
+    // by as much, its top still below the instruction.
+    m_ui.fraMore = makeFrame(this, 1440, MoreTop, 3375, 4575 - MoreTop, InstructionBlue, layoutFont("Arial", 14.25),
+                             QStringLiteral("hoe wil je spelen ?"));
+    m_ui.chkGrootBord = makeCheckBox(m_ui.fraMore, QStringLiteral("groot bord"), PaleYellow, Red);
+    placeWidget(m_ui.chkGrootBord, 240, 360, 2535, 495);
+    m_ui.chkGrootBord->setFont(layoutFont("Arial", 14.25, true));
+    // The theme: which pairs the next exercise deals from. The chooser has
+    // the whole width, so the longest shipped name shows whole.
+    m_ui.lblThema = makeLabel(m_ui.fraMore, 240, 900, 2895, 300, InstructionBlue, 12, Qt::AlignLeft,
                               QStringLiteral("thema :"));
-    m_ui.cboThema = new ChoiceBox(m_ui.fraInstellen, PaleYellow, Qt::black);
-    placeWidget(m_ui.cboThema, 2760, 1200, 2535, 495);
+    m_ui.cboThema = new ChoiceBox(m_ui.fraMore, PaleYellow, Qt::black);
+    placeWidget(m_ui.cboThema, 60, 1200, 3225, 495);
     m_ui.cboThema->setFont(layoutFont("Arial", 12, true));
 
     m_ui.fraInstellen2 = makeFrame(this, 1440, 4560, 3375, 855, InstructionBlue, layoutFont("Arial", 14.25),
@@ -208,7 +221,9 @@ void frmPlonkies::createLayout()
     m_drag = new DragController(this);
     m_ogen = std::make_unique<Ogen>(Ogen::Controls{m_ui.imgOgen, m_ui.Pupil, m_ui.Image1, m_ui.tmrOgen2});
 
-    QList<QWidget *> frontToBack{m_ui.fraMuziek, m_ui.fraInstellen, m_ui.Picture1, m_ui.fraInstellen2, m_ui.cmdOpnieuw};
+    // Each settings panel lies in front of the one above it, all in front of the eyes.
+    QList<QWidget *> frontToBack{m_ui.fraMuziek, m_ui.fraInstellen, m_ui.fraInstellen2,
+                                 m_ui.fraMore,   m_ui.Picture1,     m_ui.cmdOpnieuw};
     for (int j = 3; j >= 0; --j)
         frontToBack << m_ui.shpPunt[j];
     for (int i = 0; i < 4; ++i)

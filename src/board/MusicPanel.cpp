@@ -5,6 +5,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/Image.h"
 #include "toolkit/MediaPlayer.h"
+#include "toolkit/Shape.h"
 
 #include <QRadioButton>
 
@@ -17,6 +18,7 @@ void frmPlonkies::imgMuziek_Click()
         if (state == toolkit::MediaPlayer::Playing || state == toolkit::MediaPlayer::Stopped)
             m_musicOn = state == toolkit::MediaPlayer::Playing;
     }
+    showMusicState();
     emit settingsChanged();
 }
 
@@ -42,5 +44,16 @@ void frmPlonkies::cmdMuziekKeuze_Click()
     m_musicOn = true;
     if (frmMuziek *host = frmMuziek::instance())
         m_chosenTune = host->txtMuziek;
+    showMusicState();
     emit settingsChanged();
+}
+
+void frmPlonkies::showMusicState()
+{
+    bool silent = !m_musicOn;
+    // A tune that could not be opened leaves the player closed: no music,
+    // whatever the switch says.
+    if (frmMuziek *host = frmMuziek::instance())
+        silent = silent || host->MediaPlayer1->lastPlayState() == toolkit::MediaPlayer::Closed;
+    m_ui.musicOff->setVisible(silent);
 }

@@ -2,6 +2,7 @@
 // partners arranged; and the settings panels that start a new one.
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
+#include "music/frmMuziek.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ChoiceBox.h"
 #include "toolkit/Directories.h"
@@ -10,8 +11,10 @@
 #include "toolkit/Image.h"
 #include "toolkit/Label.h"
 #include "toolkit/Logging.h"
+#include "toolkit/MediaPlayer.h"
 #include "toolkit/Shape.h"
 #include "toolkit/Speech.h"
+#include "toolkit/ThemeCheck.h"
 #include "toolkit/Timer.h"
 
 #include <QCheckBox>
@@ -182,12 +185,25 @@ bool frmPlonkies::loadPairPicture(const QString &field, int lineNumber, Picture 
     return true;
 }
 
-void frmPlonkies::listThemes()
+void frmPlonkies::listThemes(bool checked)
 {
     m_themes = Themes::list();
     QList<ChoiceBox::Choice> choices;
-    for (const Theme &theme : std::as_const(m_themes))
-        choices << ChoiceBox::Choice{theme.id, theme.naam, theme.picture};
+    for (const Theme &theme : std::as_const(m_themes)) {
+        ChoiceBox::Choice choice{theme.id, theme.naam, theme.picture, QString()};
+        if (checked) {
+            // Told in the list before it is chosen, in words for the teacher;
+            // the reason is the game's own message, over the name.
+            const ThemeCheck check = ThemeCheck::of(theme.pairsFile);
+            if (check.verdict == ThemeCheck::Verdict::Broken)
+                choice.text += QStringLiteral(" (nog niet klaar)");
+            else if (check.verdict == ThemeCheck::Verdict::OneLevel)
+                choice.text += check.level == 1 ? QStringLiteral(" (alleen gemakkelijk)")
+                                                : QStringLiteral(" (alleen moeilijker)");
+            choice.toolTip = check.problem;
+        }
+        choices << choice;
+    }
     m_ui.cboThema->setChoices(choices);
 }
 
@@ -206,13 +222,15 @@ void frmPlonkies::imgInstellen_Click()
 {
     // A theme a teacher saved since is there when the panel opens.
     if (!m_ui.fraInstellen->isVisible())
-        listThemes();
+        listThemes(true);
+    m_ui.fraMore->show();
     m_ui.fraInstellen->show();
     m_ui.fraInstellen2->show();
 }
 
 void frmPlonkies::cmdInstellen_Click()
 {
+    m_ui.fraMore->hide();
     m_ui.fraInstellen->hide();
     m_ui.fraInstellen2->hide();
     Speech::instance().stop();
@@ -226,6 +244,10 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     m_ui.chkGrootBord->setChecked(settings.bigBoard);
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
+    showMusicState();
+    // The player's own changes (a tune that fails, the start's intro) show too.
+    if (frmMuziek *host = frmMuziek::instance())
+        connect(host->MediaPlayer1, &MediaPlayer::operation, this, &frmPlonkies::showMusicState);
     listThemes();
     // A theme that is gone leaves the default chosen.
     m_ui.cboThema->setCurrentId(settings.theme);

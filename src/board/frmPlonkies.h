@@ -131,11 +131,16 @@ private:
     // No toolbar and no marquee: a preview has no music, settings or help.
     void setUpPreview();
     void applySettings(const toolkit::StoredSettings &settings);
+    // The loudspeaker crossed out while no music sounds: switched off, or no
+    // tune could be played.
+    void showMusicState();
     void connectHandlers();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
     // The themes as they are on disk now, in the chooser; the choice stays.
-    void listThemes();
+    // Checked, a theme that would not play shows it (not at the start,
+    // while the panel is closed).
+    void listThemes(bool checked = false);
     // The theme the chooser shows, from the list of the last listThemes().
     toolkit::Theme chosenTheme() const;
     // Reads the pairs file for a set-up; false when the game can't go on.

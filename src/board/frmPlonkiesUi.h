@@ -49,6 +49,8 @@ struct frmPlonkiesUi
     toolkit::Shape *shp1 = nullptr;
     toolkit::Image *imgInfo = nullptr;
     toolkit::Image *imgMuziek = nullptr;
+    // Over the loudspeaker's corner while no music sounds.
+    toolkit::Shape *musicOff = nullptr;
     toolkit::Image *imgMuziek2 = nullptr;
     toolkit::Image *imgHelp = nullptr;
     toolkit::Image *imgInstellen = nullptr;
@@ -58,8 +60,10 @@ struct frmPlonkiesUi
     toolkit::Frame *fraInstellen = nullptr;
     QRadioButton *optNiveau1 = nullptr;
     QRadioButton *optNiveau2 = nullptr;
-    QCheckBox *chkGrootBord = nullptr;
     toolkit::CommandButton *cmdInstellen = nullptr;
+    // How to play: the big board and the theme.
+    toolkit::Frame *fraMore = nullptr;
+    QCheckBox *chkGrootBord = nullptr;
     toolkit::Label *lblThema = nullptr;
     toolkit::ChoiceBox *cboThema = nullptr;
     toolkit::Frame *fraInstellen2 = nullptr;

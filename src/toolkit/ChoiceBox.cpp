@@ -46,6 +46,8 @@ void ChoiceBox::setChoices(const QList<Choice> &choices)
     for (const Choice &choice : choices) {
         addItem(choice.text, choice.id);
         setItemData(count() - 1, choice.picturePath, PicturePathRole);
+        if (!choice.toolTip.isEmpty())
+            setItemData(count() - 1, choice.toolTip, Qt::ToolTipRole);
     }
     m_iconsDrawn = false;
     if (isVisible())

@@ -17,6 +17,7 @@ public:
         QString id;
         QString text;
         QString picturePath; // empty: no picture
+        QString toolTip;     // shown over the choice in the open list; empty: none
     };
 
     ChoiceBox(QWidget *parent, const QColor &background, const QColor &text);

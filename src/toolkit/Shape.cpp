@@ -27,6 +27,20 @@ void Shape::placeAtScale()
 void Shape::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (m_kind == NotSign) {
+        // Drawn at the widget's size, so it stays one sign on a scaled board.
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = qMin(width(), height());
+        const qreal stroke = qMax<qreal>(2, side / 6);
+        const QRectF ring = QRectF(0, 0, side, side).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        painter.setPen(QPen(m_fill, stroke));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(ring);
+        const qreal inset = side / 2 - (side / 2 - stroke / 2) * 0.7071;
+        painter.setPen(QPen(m_fill, stroke, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(inset, inset), QPointF(side - inset, side - inset));
+        return;
+    }
     painter.setPen(QPen(WindowTextColor, 1));
     painter.setBrush(m_fill);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

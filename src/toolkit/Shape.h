@@ -3,13 +3,14 @@
 
 namespace toolkit {
 
-// A filled rectangle or circle with a 1-pixel border. Takes no mouse input:
-// the pointer passes through to whatever lies behind it.
+// A filled rectangle or circle with a 1-pixel border, or a "not" sign: a
+// ring and a bar in the fill colour on white. Takes no mouse input: the
+// pointer passes through to whatever lies behind it.
 class Shape : public QWidget
 {
     Q_OBJECT
 public:
-    enum Kind { Rectangle, Circle };
+    enum Kind { Rectangle, Circle, NotSign };
     Shape(QWidget *parent, Kind kind, const QColor &fill, double left, double top, double width, double height);
     // Puts the shape at its twips for its form's scale now.
     void placeAtScale();
