@@ -19,6 +19,9 @@
 #include <QtTest>
 
 #include <QtWidgets>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using maker::CardCell;
 using maker::frmMaker;
@@ -108,6 +111,26 @@ void clickButton(QWidget *window, const QString &name)
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 }
+
+// What lies in the themes folder, hidden entries too.
+QStringList themesFolderHolds()
+{
+    return QDir(toolkit::Themes::userFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A child process that ends however the test does.
+struct Child
+{
+    pid_t pid = -1;
+    ~Child()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
 } // namespace
 
 class TestMaker : public QObject
@@ -157,6 +180,141 @@ private slots:
         }
         m_window.reset();
         QDir(toolkit::Themes::userFolder()).removeRecursively();
+    }
+
+    // The Maker killed (or the session ended) with unsaved changes: the theme
+    // on disk stays as it was, and the next Maker offers the changes back.
+    // Terughalen shows them unsaved, one undo step from the saved theme;
+    // Weggooien leaves nothing behind, not even a never saved theme's folder.
+    void stopSignalKeepsWork_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("saved theme, Terughalen") << false << "Terughalen" << SIGTERM;
+        QTest::newRow("saved theme, Weggooien") << false << "Weggooien" << SIGHUP;
+        QTest::newRow("never saved, Terughalen") << true << "Terughalen" << SIGINT;
+        QTest::newRow("never saved, Weggooien") << true << "Weggooien" << SIGTERM;
+    }
+    void stopSignalKeepsWork()
+    {
+        QFETCH(bool, fresh);
+        QFETCH(QString, answer);
+        QFETCH(int, signal);
+        if (fresh) {
+            clickButton(m_window.get(), QStringLiteral("Nieuw"));
+            QTest::keyClicks(m_window->nameField(), QStringLiteral("Mijn boerderij"));
+            dropFile(m_window->cell(1, 0), m_photos.filePath("pluto.png"));
+        } else {
+            openCopy();
+            typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        }
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
+        const QString folder = m_window->document()->folder();
+        const QString name = QFileInfo(folder).fileName();
+        const QMap<QString, QByteArray> before = snapshot(folder);
+
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        Child child;
+        child.pid = ::fork();
+        QVERIFY(child.pid >= 0);
+        if (child.pid == 0) {
+            // The Maker as a teacher runs it, in its own event loop; hidden,
+            // as the painter's threads stayed behind in the parent.
+            ::close(ready[0]);
+            m_window->hide();
+            m_window->watchStopSignals();
+            const char up = 1;
+            if (::write(ready[1], &up, 1) != 1)
+                ::_exit(1);
+            ::_exit(QApplication::exec());
+        }
+        ::close(ready[1]);
+        char up = 0;
+        const ssize_t told = ::read(ready[0], &up, 1);
+        ::close(ready[0]);
+        QCOMPARE(told, ssize_t(1));
+        QCOMPARE(::kill(child.pid, signal), 0);
+        int status = 0;
+        // Asked more than once by the wait: the child is reaped once.
+        bool ended = false;
+        const auto reaped = [&] { return ended = ended || ::waitpid(child.pid, &status, WNOHANG) == child.pid; };
+        QTRY_VERIFY_WITH_TIMEOUT(reaped(), 60000);
+        child.pid = -1;
+        QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
+        QCOMPARE(WEXITSTATUS(status), 128 + signal);
+        QCOMPARE(snapshot(folder), before);
+        QVERIFY(themesFolderHolds().contains(QStringLiteral(".herstel-") + name));
+
+        // The next start, as after a kill: no question at the close.
+        m_window.reset();
+        m_window = std::make_unique<frmMaker>();
+        m_window->resize(1366, 768);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QString question;
+        whenOpen<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        m_window->offerRecoveredWork();
+        QVERIFY2(question.startsWith(
+                     QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was "
+                                    "bewaard.")
+                         .arg(fresh ? QStringLiteral("Mijn boerderij") : QStringLiteral("De boerderij (kopie)"))),
+                 qPrintable(question));
+        QVERIFY(!themesFolderHolds().contains(QStringLiteral(".herstel-") + name));
+        if (answer == QLatin1String("Weggooien")) {
+            QCOMPARE(themesFolderHolds(), fresh ? QStringList() : QStringList{name});
+            QVERIFY(!m_window->document()->isModified());
+            return;
+        }
+        QCOMPARE(m_window->document()->folder(), folder);
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
+        if (fresh) {
+            QCOMPARE(m_window->nameField()->text(), QStringLiteral("Mijn boerderij"));
+            QCOMPARE(m_window->cell(1, 0)->nameEdit()->text(), QStringLiteral("pluto"));
+            QVERIFY(!m_window->cell(1, 0)->pictureLabel()->pixmap().isNull());
+            QCOMPARE(m_window->themeList()->currentItem()->text(), QStringLiteral("Mijn boerderij (nog niet bewaard)"));
+        } else {
+            QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijntje"));
+            clickButton(m_window.get(), QStringLiteral("Ongedaan maken"));
+            QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijn"));
+            QVERIFY(!m_window->windowTitle().contains(QStringLiteral(" *")));
+        }
+    }
+
+    // A kept copy that can't be read asks nothing and is gone: the Maker
+    // starts as ever.
+    void brokenKeptChangesAskNothing()
+    {
+        const QString copy = toolkit::Themes::userFolder() + QStringLiteral("/.herstel-dieren");
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/Data")));
+        QFile pairs(copy + QStringLiteral("/Data/plonkies.txt"));
+        QVERIFY(pairs.open(QIODevice::WriteOnly));
+        pairs.write(QByteArray(100000, '|'));
+        pairs.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Recovery copy .* removed: ")));
+        // A question would hold the start up: it is answered by closing, and told.
+        bool asked = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&asked] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->reject();
+            }
+        });
+        watch.start();
+        m_window->offerRecoveredWork();
+        QVERIFY(!asked);
+        QCOMPARE(themesFolderHolds(), QStringList());
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->document()->isReadOnly());
     }
 
     // Everything fits the laptop's screen: no card outside the window, also
