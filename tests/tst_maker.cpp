@@ -294,6 +294,10 @@ private slots:
     {
         const QString copy = toolkit::Themes::userFolder() + QStringLiteral("/.herstel-dieren");
         QVERIFY(QDir().mkpath(copy + QStringLiteral("/Data")));
+        QFile marker(copy + QStringLiteral("/herstel.txt"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("map|dieren\nbewaard|ja\nnaam|Dieren\nbeeld|\n");
+        marker.close();
         QFile pairs(copy + QStringLiteral("/Data/plonkies.txt"));
         QVERIFY(pairs.open(QIODevice::WriteOnly));
         pairs.write(QByteArray(100000, '|'));

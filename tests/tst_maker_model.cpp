@@ -635,6 +635,7 @@ private slots:
     }
     void abandonedNewThemes()
     {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
         QFETCH(QStringList, files);
         QFETCH(bool, marked);
         QFETCH(bool, held);
@@ -670,6 +671,7 @@ private slots:
     // own files are not touched by it.
     void keptChangesReadBack()
     {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
         QString error;
         const QString folder = copyOf(QStringLiteral("boerderij"), toolkit::Themes::userFolder() + "/boerderij");
         const QMap<QString, QByteArray> before = snapshot(folder);
@@ -717,6 +719,7 @@ private slots:
     }
     void brokenKeptChanges()
     {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
         QFETCH(QString, marker);
         QFETCH(QByteArray, pairs);
         QFETCH(bool, link);
@@ -756,6 +759,7 @@ private slots:
     }
     void interruptedReplacement()
     {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
         QFETCH(QByteArray, theme);
         QFETCH(QStringList, left);
         QFETCH(QByteArray, pairsAfter);
