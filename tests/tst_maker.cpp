@@ -239,7 +239,8 @@ private slots:
         int status = 0;
         // Asked more than once by the wait: the child is reaped once.
         bool ended = false;
-        const auto reaped = [&] { return ended = ended || ::waitpid(child.pid, &status, WNOHANG) == child.pid; };
+        const pid_t pid = child.pid;
+        const auto reaped = [&ended, &status, pid] { return ended = ended || ::waitpid(pid, &status, WNOHANG) == pid; };
         QTRY_VERIFY_WITH_TIMEOUT(reaped(), 60000);
         child.pid = -1;
         QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
