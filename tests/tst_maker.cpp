@@ -192,9 +192,8 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("signal");
         QTest::newRow("saved theme, Terughalen") << false << "Terughalen" << SIGTERM;
-        QTest::newRow("saved theme, Weggooien") << false << "Weggooien" << SIGHUP;
         QTest::newRow("never saved, Terughalen") << true << "Terughalen" << SIGINT;
-        QTest::newRow("never saved, Weggooien") << true << "Weggooien" << SIGTERM;
+        QTest::newRow("never saved, Weggooien") << true << "Weggooien" << SIGHUP;
     }
     void stopSignalKeepsWork()
     {

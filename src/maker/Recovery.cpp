@@ -220,12 +220,19 @@ void removeAbandonedThemes(const QString &themesFolder)
         }
         if (!made)
             continue;
-        // A running Maker holds its new theme's mark; taken, the mark goes with the folder.
+        // A running Maker holds its new theme's mark; taken, it is let go of
+        // last, so the folder stays marked until it is empty.
         const std::unique_ptr<QLockFile> mark = markNew(folder);
         if (!mark)
             continue;
         qCInfo(lcData).noquote() << "Never saved theme folder" << folder.toUtf8().toPercentEncoding("/ ") << "removed";
-        toolkit::removeFolderInside(folder, themesFolder, nullptr);
+        for (const QString &part : {QStringLiteral("/Beeld"), QStringLiteral("/Data")}) {
+            if (isRealFolder(folder + part))
+                toolkit::removeFolderInside(folder + part, themesFolder, nullptr);
+        }
+        mark->unlock();
+        // Only when nothing else came in meanwhile.
+        QDir(themesFolder).rmdir(info.fileName());
     }
 }
 
