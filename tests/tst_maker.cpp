@@ -189,21 +189,24 @@ private slots:
     void stopSignalKeepsWork_data()
     {
         QTest::addColumn<bool>("fresh");
+        QTest::addColumn<bool>("photo"); // a new theme's, besides its name
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("signal");
-        QTest::newRow("saved theme, Terughalen") << false << "Terughalen" << SIGTERM;
-        QTest::newRow("never saved, Terughalen") << true << "Terughalen" << SIGINT;
-        QTest::newRow("never saved, Weggooien") << true << "Weggooien" << SIGHUP;
+        QTest::newRow("saved theme, Terughalen") << false << false << "Terughalen" << SIGTERM;
+        QTest::newRow("never saved, only named, Terughalen") << true << false << "Terughalen" << SIGINT;
+        QTest::newRow("never saved, a photo, Weggooien") << true << true << "Weggooien" << SIGHUP;
     }
     void stopSignalKeepsWork()
     {
         QFETCH(bool, fresh);
+        QFETCH(bool, photo);
         QFETCH(QString, answer);
         QFETCH(int, signal);
         if (fresh) {
             clickButton(m_window.get(), QStringLiteral("Nieuw"));
             QTest::keyClicks(m_window->nameField(), QStringLiteral("Mijn boerderij"));
-            dropFile(m_window->cell(1, 0), m_photos.filePath("pluto.png"));
+            if (photo)
+                dropFile(m_window->cell(1, 0), m_photos.filePath("pluto.png"));
         } else {
             openCopy();
             typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
@@ -277,9 +280,10 @@ private slots:
         QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
         if (fresh) {
             QCOMPARE(m_window->nameField()->text(), QStringLiteral("Mijn boerderij"));
-            QCOMPARE(m_window->cell(1, 0)->nameEdit()->text(), QStringLiteral("pluto"));
-            QVERIFY(!m_window->cell(1, 0)->pictureLabel()->pixmap().isNull());
             QCOMPARE(m_window->themeList()->currentItem()->text(), QStringLiteral("Mijn boerderij (nog niet bewaard)"));
+            // Still her unsaved work: closing asks.
+            answerWith(QStringLiteral("Annuleren"));
+            QVERIFY(!m_window->close());
         } else {
             QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijntje"));
             clickButton(m_window.get(), QStringLiteral("Ongedaan maken"));

@@ -42,6 +42,7 @@ namespace maker {
 
 namespace {
 const QString ReadOnlyHint = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
+const QString NewThemeName = QStringLiteral("Nieuw thema");
 constexpr int ResultSide = 48;
 constexpr int ListSide = 32;
 
@@ -493,7 +494,8 @@ void frmMaker::offerRecoveredWork()
                 tell(error);
                 continue;
             }
-            m_document.makeNew(target, copy.name);
+            // From where a new theme starts, so her name for it is a change too.
+            m_document.makeNew(target, NewThemeName);
         }
         m_document.takeAll(copy.name, copy.picture, copy.lines);
         recovery::remove(copy);
@@ -586,7 +588,7 @@ void frmMaker::newTheme()
     if (!m_document.isModified())
         discardNew();
     QString error;
-    const QString name = QStringLiteral("Nieuw thema");
+    const QString name = NewThemeName;
     const QString folder = themeFolders::makeFolder(name, &error);
     if (folder.isEmpty()) {
         tell(error);
