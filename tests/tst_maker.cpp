@@ -292,6 +292,62 @@ private slots:
         }
     }
 
+    // Kept changes whose theme is gone, or no longer opens, come back as a
+    // new theme, and the question says so.
+    void keptChangesOfALostTheme_data()
+    {
+        QTest::addColumn<bool>("vanished"); // else its pairs file is broken
+        QTest::newRow("folder removed") << true;
+        QTest::newRow("pairs file broken") << false;
+    }
+    void keptChangesOfALostTheme()
+    {
+        QFETCH(bool, vanished);
+        openCopy();
+        typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        const QString folder = m_window->document()->folder();
+        QVERIFY(m_window->keepUnsavedWork());
+        m_window.reset();
+        if (vanished) {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else {
+            QFile pairs(folder + QStringLiteral("/Data/plonkies.txt"));
+            QVERIFY(pairs.open(QIODevice::WriteOnly));
+            pairs.write(QByteArray("\xFF\xFEk\0o\0e\0", 8));
+            // The window opens her first theme, and tells why it can't.
+            whenOpen<QMessageBox>([](QMessageBox *box) { box->accept(); });
+        }
+        m_window = std::make_unique<frmMaker>();
+        m_window->show();
+        QString question;
+        whenOpen<QMessageBox>([&question](QMessageBox *box) {
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QStringLiteral("Terughalen"))
+                    button->click();
+            }
+        });
+        m_window->offerRecoveredWork();
+        QVERIFY2(question.contains(vanished ? QStringLiteral("De map van het thema is er niet meer;")
+                                            : QStringLiteral("Het thema zelf kan niet meer worden geopend;")),
+                 qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("de wijzigingen komen terug als een nieuw thema")),
+                 qPrintable(question));
+        QVERIFY(m_window->document()->isNew());
+        QCOMPARE(m_window->nameField()->text(), QStringLiteral("De boerderij (kopie)"));
+        QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijntje"));
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
+        QCOMPARE(m_window->themeList()->currentItem()->text(),
+                 QStringLiteral("De boerderij (kopie) (nog niet bewaard)"));
+        // The broken theme is left as it was, beside the new one.
+        if (!vanished) {
+            QVERIFY(m_window->document()->folder() != folder);
+            QCOMPARE(snapshot(folder).value(folder + QStringLiteral("/Data/plonkies.txt")),
+                     QByteArray("\xFF\xFEk\0o\0e\0", 8));
+        }
+        QVERIFY(!themesFolderHolds().contains(QStringLiteral(".herstel-de-boerderij-kopie")));
+    }
+
     // A kept copy that can't be read asks nothing and is gone: the Maker
     // starts as ever.
     void brokenKeptChangesAskNothing()

@@ -465,9 +465,11 @@ void frmMaker::offerRecoveredWork()
         }
         QString text = QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was bewaard.")
                            .arg(copy.name);
-        if (!inPlace)
-            text += QStringLiteral(" De map van het thema is er niet meer; de wijzigingen komen terug als een nieuw "
-                                   "thema, zonder de eigen foto's.");
+        if (!inPlace) {
+            text += folder.exists() ? QStringLiteral(" Het thema zelf kan niet meer worden geopend;")
+                                    : QStringLiteral(" De map van het thema is er niet meer;");
+            text += QStringLiteral(" de wijzigingen komen terug als een nieuw thema, zonder de eigen foto's.");
+        }
         text += QStringLiteral(" Wilt u de wijzigingen terughalen?");
         QMessageBox box(QMessageBox::Question, QStringLiteral("Plonkies Maker"), text, QMessageBox::NoButton, this);
         QPushButton *back = box.addButton(QStringLiteral("Terughalen"), QMessageBox::AcceptRole);
@@ -476,8 +478,14 @@ void frmMaker::offerRecoveredWork()
         box.exec();
         if (box.clickedButton() == drop) {
             recovery::remove(copy);
-            if (!copy.saved && !hasPairs && inPlace)
-                themeFolders::remove(copy.folder, nullptr);
+            // Not a folder another Maker has taken up since: it holds the mark.
+            if (!copy.saved && !hasPairs && inPlace) {
+                std::unique_ptr<QLockFile> mark = recovery::markNew(copy.folder);
+                if (mark) {
+                    mark->unlock();
+                    themeFolders::remove(copy.folder, nullptr);
+                }
+            }
             continue;
         }
         // Closed without an answer: asked again at the next start.
@@ -489,7 +497,7 @@ void frmMaker::offerRecoveredWork()
         if (inPlace && (copy.saved || hasPairs)) {
             m_document.open(copy.folder, false, &error);
         } else {
-            QString target = inPlace ? copy.folder : themeFolders::makeFolder(copy.name, &error);
+            const QString target = inPlace ? copy.folder : themeFolders::makeFolder(copy.name, &error);
             if (target.isEmpty()) {
                 tell(error);
                 continue;
