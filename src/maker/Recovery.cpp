@@ -152,14 +152,15 @@ QList<Copy> find(const QString &themesFolder)
                                                          | QDir::NoDotAndDotDot,
                                                      QDir::Name);
     for (const QFileInfo &entry : entries) {
+        // The rest waits for a later start.
+        if (copies.size() == MaxCopies)
+            break;
         Copy copy;
         QString problem;
-        if (copies.size() < MaxCopies && readCopy(entry, themesFolder, &copy, &problem)) {
+        if (readCopy(entry, themesFolder, &copy, &problem)) {
             copies << copy;
             continue;
         }
-        if (problem.isEmpty())
-            problem = QStringLiteral("te veel kopieën");
         qCWarning(lcData).noquote() << "Recovery copy" << entry.filePath().toUtf8().toPercentEncoding("/ ")
                                     << "removed:" << problem;
         removePath(entry, themesFolder);
