@@ -19,6 +19,9 @@
 #include <QtTest>
 
 #include <QtWidgets>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using maker::CardCell;
 using maker::frmMaker;
@@ -108,6 +111,26 @@ void clickButton(QWidget *window, const QString &name)
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
 }
+
+// What lies in the themes folder, hidden entries too.
+QStringList themesFolderHolds()
+{
+    return QDir(toolkit::Themes::userFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A child process that ends however the test does.
+struct Child
+{
+    pid_t pid = -1;
+    ~Child()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
 } // namespace
 
 class TestMaker : public QObject
@@ -157,6 +180,205 @@ private slots:
         }
         m_window.reset();
         QDir(toolkit::Themes::userFolder()).removeRecursively();
+    }
+
+    // The Maker killed (or the session ended) with unsaved changes: the theme
+    // on disk stays as it was, and the next Maker offers the changes back.
+    // Terughalen shows them unsaved, one undo step from the saved theme;
+    // Weggooien leaves nothing behind, not even a never saved theme's folder.
+    void stopSignalKeepsWork_data()
+    {
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<bool>("photo"); // a new theme's, besides its name
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("saved theme, Terughalen") << false << false << "Terughalen" << SIGTERM;
+        QTest::newRow("never saved, only named, Terughalen") << true << false << "Terughalen" << SIGINT;
+        QTest::newRow("never saved, a photo, Weggooien") << true << true << "Weggooien" << SIGHUP;
+    }
+    void stopSignalKeepsWork()
+    {
+        QFETCH(bool, fresh);
+        QFETCH(bool, photo);
+        QFETCH(QString, answer);
+        QFETCH(int, signal);
+        if (fresh) {
+            clickButton(m_window.get(), QStringLiteral("Nieuw"));
+            QTest::keyClicks(m_window->nameField(), QStringLiteral("Mijn boerderij"));
+            if (photo)
+                dropFile(m_window->cell(1, 0), m_photos.filePath("pluto.png"));
+        } else {
+            openCopy();
+            typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        }
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
+        const QString folder = m_window->document()->folder();
+        const QString name = QFileInfo(folder).fileName();
+        const QMap<QString, QByteArray> before = snapshot(folder);
+
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        Child child;
+        child.pid = ::fork();
+        QVERIFY(child.pid >= 0);
+        if (child.pid == 0) {
+            // The Maker as a teacher runs it, in its own event loop; hidden,
+            // as the painter's threads stayed behind in the parent.
+            ::close(ready[0]);
+            m_window->hide();
+            m_window->watchStopSignals();
+            const char up = 1;
+            if (::write(ready[1], &up, 1) != 1)
+                ::_exit(1);
+            ::_exit(QApplication::exec());
+        }
+        ::close(ready[1]);
+        char up = 0;
+        const ssize_t told = ::read(ready[0], &up, 1);
+        ::close(ready[0]);
+        QCOMPARE(told, ssize_t(1));
+        QCOMPARE(::kill(child.pid, signal), 0);
+        int status = 0;
+        // Asked more than once by the wait: the child is reaped once.
+        bool ended = false;
+        const pid_t pid = child.pid;
+        const auto reaped = [&ended, &status, pid] { return ended = ended || ::waitpid(pid, &status, WNOHANG) == pid; };
+        QTRY_VERIFY_WITH_TIMEOUT(reaped(), 60000);
+        child.pid = -1;
+        QVERIFY2(WIFEXITED(status), qPrintable(QString::number(status)));
+        QCOMPARE(WEXITSTATUS(status), 128 + signal);
+        QCOMPARE(snapshot(folder), before);
+        QVERIFY(themesFolderHolds().contains(QStringLiteral(".herstel-") + name));
+
+        // The next start, as after a kill: no question at the close.
+        m_window.reset();
+        m_window = std::make_unique<frmMaker>();
+        m_window->resize(1366, 768);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QString question;
+        whenOpen<QMessageBox>([&](QMessageBox *box) {
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    button->click();
+            }
+        });
+        m_window->offerRecoveredWork();
+        QVERIFY2(question.startsWith(
+                     QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was "
+                                    "bewaard.")
+                         .arg(fresh ? QStringLiteral("Mijn boerderij") : QStringLiteral("De boerderij (kopie)"))),
+                 qPrintable(question));
+        QVERIFY(!themesFolderHolds().contains(QStringLiteral(".herstel-") + name));
+        if (answer == QLatin1String("Weggooien")) {
+            QCOMPARE(themesFolderHolds(), fresh ? QStringList() : QStringList{name});
+            QVERIFY(!m_window->document()->isModified());
+            return;
+        }
+        QCOMPARE(m_window->document()->folder(), folder);
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
+        if (fresh) {
+            QCOMPARE(m_window->nameField()->text(), QStringLiteral("Mijn boerderij"));
+            QCOMPARE(m_window->themeList()->currentItem()->text(), QStringLiteral("Mijn boerderij (nog niet bewaard)"));
+            // Still her unsaved work: closing asks.
+            answerWith(QStringLiteral("Annuleren"));
+            QVERIFY(!m_window->close());
+        } else {
+            QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijntje"));
+            clickButton(m_window.get(), QStringLiteral("Ongedaan maken"));
+            QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijn"));
+            QVERIFY(!m_window->windowTitle().contains(QStringLiteral(" *")));
+        }
+    }
+
+    // Kept changes whose theme is gone, or no longer opens, come back as a
+    // new theme, and the question says so.
+    void keptChangesOfALostTheme_data()
+    {
+        QTest::addColumn<bool>("vanished"); // else its pairs file is broken
+        QTest::newRow("folder removed") << true;
+        QTest::newRow("pairs file broken") << false;
+    }
+    void keptChangesOfALostTheme()
+    {
+        QFETCH(bool, vanished);
+        openCopy();
+        typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
+        const QString folder = m_window->document()->folder();
+        QVERIFY(m_window->keepUnsavedWork());
+        m_window.reset();
+        if (vanished) {
+            QVERIFY(QDir(folder).removeRecursively());
+        } else {
+            QFile pairs(folder + QStringLiteral("/Data/plonkies.txt"));
+            QVERIFY(pairs.open(QIODevice::WriteOnly));
+            pairs.write(QByteArray("\xFF\xFEk\0o\0e\0", 8));
+            // The window opens her first theme, and tells why it can't.
+            whenOpen<QMessageBox>([](QMessageBox *box) { box->accept(); });
+        }
+        m_window = std::make_unique<frmMaker>();
+        m_window->show();
+        QString question;
+        whenOpen<QMessageBox>([&question](QMessageBox *box) {
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == QStringLiteral("Terughalen"))
+                    button->click();
+            }
+        });
+        m_window->offerRecoveredWork();
+        QVERIFY2(question.contains(vanished ? QStringLiteral("De map van het thema is er niet meer;")
+                                            : QStringLiteral("Het thema zelf kan niet meer worden geopend;")),
+                 qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("de wijzigingen komen terug als een nieuw thema")),
+                 qPrintable(question));
+        QVERIFY(m_window->document()->isNew());
+        QCOMPARE(m_window->nameField()->text(), QStringLiteral("De boerderij (kopie)"));
+        QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijntje"));
+        QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
+        QCOMPARE(m_window->themeList()->currentItem()->text(),
+                 QStringLiteral("De boerderij (kopie) (nog niet bewaard)"));
+        // The broken theme is left as it was, beside the new one.
+        if (!vanished) {
+            QVERIFY(m_window->document()->folder() != folder);
+            QCOMPARE(snapshot(folder).value(folder + QStringLiteral("/Data/plonkies.txt")),
+                     QByteArray("\xFF\xFEk\0o\0e\0", 8));
+        }
+        QVERIFY(!themesFolderHolds().contains(QStringLiteral(".herstel-de-boerderij-kopie")));
+    }
+
+    // A kept copy that can't be read asks nothing and is gone: the Maker
+    // starts as ever.
+    void brokenKeptChangesAskNothing()
+    {
+        const QString copy = toolkit::Themes::userFolder() + QStringLiteral("/.herstel-dieren");
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/Data")));
+        QFile marker(copy + QStringLiteral("/herstel.txt"));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.write("map|dieren\nbewaard|ja\nnaam|Dieren\nbeeld|\n");
+        marker.close();
+        QFile pairs(copy + QStringLiteral("/Data/plonkies.txt"));
+        QVERIFY(pairs.open(QIODevice::WriteOnly));
+        pairs.write(QByteArray(100000, '|'));
+        pairs.close();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Recovery copy .* removed: ")));
+        // A question would hold the start up: it is answered by closing, and told.
+        bool asked = false;
+        QTimer watch;
+        watch.setInterval(5);
+        connect(&watch, &QTimer::timeout, this, [&asked] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->reject();
+            }
+        });
+        watch.start();
+        m_window->offerRecoveredWork();
+        QVERIFY(!asked);
+        QCOMPARE(themesFolderHolds(), QStringList());
+        QVERIFY(m_window->isVisible());
+        QVERIFY(m_window->document()->isReadOnly());
     }
 
     // Everything fits the laptop's screen: no card outside the window, also

@@ -4,6 +4,7 @@
 #include "board/PairsCheck.h"
 #include "board/PairsReader.h"
 #include "maker/PictureImport.h"
+#include "maker/Recovery.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
@@ -17,7 +18,9 @@
 
 #include <QDirIterator>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
@@ -43,6 +46,31 @@ void write(const QString &path, const QByteArray &bytes)
 QString shippedTheme(const QString &name)
 {
     return toolkit::Directories::programDirectory() + QStringLiteral("/Themas/") + name;
+}
+
+// The id of a process that has ended.
+qint64 deadProcess()
+{
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    gone.waitForStarted();
+    const qint64 pid = gone.processId();
+    gone.waitForFinished();
+    return pid;
+}
+
+// A new theme's mark as a Maker killed since left it.
+void writeDeadMark(const QString &folder)
+{
+    write(maker::recovery::newMark(folder),
+          QByteArray::number(deadProcess()) + "\nplonkies-maker\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+}
+
+// What lies in the themes folder, hidden entries too.
+QStringList themesFolderHolds()
+{
+    return QDir(toolkit::Themes::userFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Every file under a folder with its bytes: what must stay as it is.
@@ -582,6 +610,169 @@ private slots:
         QVERIFY(!document.isNew());
         QCOMPARE(bytesOf(folder + "/thema.txt"), QByteArray("naam|Dieren in de wei\nbeeld|\\Beeld\\rood.png\n"));
         QVERIFY(bytesOf(folder + "/Data/plonkies.txt").startsWith("\\Beeld\\rood.png||||rood|||\n|||||||\n"));
+    }
+
+    // At start the folder of a new theme whose Maker was killed before the
+    // first save goes, when it holds only what that Maker put there; any
+    // other folder stays.
+    void abandonedNewThemes_data()
+    {
+        QTest::addColumn<QStringList>("files"); // besides Beeld/foto.png
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<bool>("held");   // its Maker still runs
+        QTest::addColumn<bool>("copied"); // a kept copy of its changes names it
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("never saved, pictures only") << QStringList() << true << false << false << true;
+        QTest::newRow("never saved, pronunciations too")
+            << QStringList{"Data/Uitspraak.txt"} << true << false << false << true;
+        QTest::newRow("its changes kept") << QStringList() << true << false << true << false;
+        QTest::newRow("its Maker still runs") << QStringList() << true << true << false << false;
+        QTest::newRow("not made by the Maker") << QStringList() << false << false << false << false;
+        QTest::newRow("a pairs file") << QStringList{"Data/plonkies.txt"} << true << false << false << false;
+        QTest::newRow("thema.txt") << QStringList{"thema.txt"} << true << false << false << false;
+        QTest::newRow("a file of her own") << QStringList{"lijstje.odt"} << true << false << false << false;
+        QTest::newRow("a folder in Beeld") << QStringList{"Beeld/oud/koe.png"} << true << false << false << false;
+    }
+    void abandonedNewThemes()
+    {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QFETCH(QStringList, files);
+        QFETCH(bool, marked);
+        QFETCH(bool, held);
+        QFETCH(bool, copied);
+        QFETCH(bool, removed);
+        const QString root = toolkit::Themes::userFolder();
+        const QString folder = root + QStringLiteral("/nieuw-thema");
+        write(folder + "/Beeld/foto.png", "png");
+        for (const QString &file : std::as_const(files))
+            write(folder + QLatin1Char('/') + file, "x");
+        std::unique_ptr<QLockFile> running;
+        if (held)
+            running = maker::recovery::markNew(folder);
+        else if (marked)
+            writeDeadMark(folder);
+        if (copied) {
+            ThemeDocument document;
+            document.makeNew(folder, QStringLiteral("Nieuw thema"));
+            document.setPictureAndName(1, 0, QStringLiteral("\\Beeld\\foto.png"), QStringLiteral("foto"));
+            QString error;
+            QVERIFY2(maker::recovery::write(document, &error), qPrintable(error));
+        }
+        const QString other = root + QStringLiteral("/dieren");
+        write(other + "/Beeld/koe.png", "png");
+        maker::recovery::removeAbandonedThemes(root);
+        QCOMPARE(QFileInfo::exists(folder), !removed);
+        QVERIFY(QFileInfo::exists(other + "/Beeld/koe.png"));
+        running.reset();
+        QVERIFY(QDir(root).removeRecursively());
+    }
+
+    // The kept copy of unsaved changes reads back as they were; the theme's
+    // own files are not touched by it.
+    void keptChangesReadBack()
+    {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QString error;
+        const QString folder = copyOf(QStringLiteral("boerderij"), toolkit::Themes::userFolder() + "/boerderij");
+        const QMap<QString, QByteArray> before = snapshot(folder);
+        ThemeDocument document;
+        QVERIFY(document.open(folder, false, &error));
+        document.setField(5, 4, QStringLiteral("konijntje"));
+        document.setName(QStringLiteral("Mijn boerderij"));
+        QVERIFY2(maker::recovery::write(document, &error), qPrintable(error));
+        QCOMPARE(snapshot(folder), before);
+        QCOMPARE(themesFolderHolds(), (QStringList{".herstel-boerderij", "boerderij"}));
+        const QList<maker::recovery::Copy> copies = maker::recovery::find(toolkit::Themes::userFolder());
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(copies.first().folder, folder);
+        QVERIFY(copies.first().saved);
+        QCOMPARE(copies.first().name, QStringLiteral("Mijn boerderij"));
+        QCOMPARE(copies.first().picture, document.picture());
+        QCOMPARE(copies.first().lines, document.lines());
+        ThemeDocument reopened;
+        QVERIFY(reopened.open(folder, false, &error));
+        reopened.takeAll(copies.first().name, copies.first().picture, copies.first().lines);
+        QCOMPARE(reopened.pairsBytes(), document.pairsBytes());
+        QCOMPARE(reopened.name(), QStringLiteral("Mijn boerderij"));
+        QCOMPARE(reopened.undoStack()->count(), 1);
+        maker::recovery::remove(copies.first());
+        QCOMPARE(themesFolderHolds(), QStringList{"boerderij"});
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+    }
+
+    // A kept copy that is broken, or made to harm, is removed with a line in
+    // the log and never followed outside the themes folder.
+    void brokenKeptChanges_data()
+    {
+        QTest::addColumn<QString>("marker"); // herstel.txt; "-" none
+        QTest::addColumn<QByteArray>("pairs");
+        QTest::addColumn<bool>("link"); // the copy a link to a folder elsewhere
+        const QByteArray pairs = "\\Beeld\\koe.svg||||koe|||\n";
+        QTest::newRow("no herstel.txt") << "-" << pairs << false;
+        QTest::newRow("another folder named") << "map|../elders\nbewaard|ja\n" << pairs << false;
+        QTest::newRow("saved neither yes nor no") << "map|boerderij\nbewaard|misschien\n" << pairs << false;
+        QTest::newRow("no pairs file") << "map|boerderij\nbewaard|ja\n" << QByteArray() << false;
+        QTest::newRow("pairs file in UTF-16") << "map|boerderij\nbewaard|ja\n"
+                                              << QByteArray("\xFF\xFEk\0o\0e\0") << false;
+        QTest::newRow("a line too long") << "map|boerderij\nbewaard|ja\n" << QByteArray(100000, 'a') << false;
+        QTest::newRow("a link elsewhere") << "map|boerderij\nbewaard|ja\n" << pairs << true;
+    }
+    void brokenKeptChanges()
+    {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QFETCH(QString, marker);
+        QFETCH(QByteArray, pairs);
+        QFETCH(bool, link);
+        const QString root = toolkit::Themes::userFolder();
+        QTemporaryDir elsewhere;
+        const QString copy = root + QStringLiteral("/.herstel-boerderij");
+        const QString filled = link ? elsewhere.path() : copy;
+        if (marker != QLatin1String("-"))
+            write(filled + "/herstel.txt", marker.toUtf8());
+        if (!pairs.isEmpty())
+            write(filled + "/Data/plonkies.txt", pairs);
+        if (link) {
+            QVERIFY(QDir().mkpath(root));
+            QVERIFY(QFile::link(elsewhere.path(), copy));
+        }
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Recovery copy .* removed: ")));
+        QVERIFY(maker::recovery::find(root).isEmpty());
+        QCOMPARE(themesFolderHolds(), QStringList());
+        if (link)
+            QVERIFY(QFileInfo::exists(elsewhere.path() + "/herstel.txt"));
+        QVERIFY(QDir(root).removeRecursively());
+    }
+
+    // A "Vervangen" import killed halfway left the old theme aside: gone when
+    // the new one stands, named back when the theme is missing, and left
+    // alone when neither is sure.
+    void interruptedReplacement_data()
+    {
+        QTest::addColumn<QByteArray>("theme"); // its pairs file; "-" no folder
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QByteArray>("pairsAfter");
+        QTest::newRow("the new theme stands")
+            << QByteArray("nieuw|||||||\n") << QStringList{"dieren"} << QByteArray("nieuw|||||||\n");
+        QTest::newRow("the theme is missing") << QByteArray("-") << QStringList{"dieren"} << QByteArray("oud|||||||\n");
+        QTest::newRow("the theme has no pairs file")
+            << QByteArray() << QStringList{".vervangen-dieren", "dieren"} << QByteArray("(missing)");
+    }
+    void interruptedReplacement()
+    {
+        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QFETCH(QByteArray, theme);
+        QFETCH(QStringList, left);
+        QFETCH(QByteArray, pairsAfter);
+        const QString root = toolkit::Themes::userFolder();
+        write(root + "/.vervangen-dieren/Data/plonkies.txt", "oud|||||||\n");
+        if (theme.isEmpty())
+            QVERIFY(QDir().mkpath(root + "/dieren/Beeld"));
+        else if (theme != "-")
+            write(root + "/dieren/Data/plonkies.txt", theme);
+        maker::recovery::settleInterruptedReplacements(root);
+        QCOMPARE(themesFolderHolds(), left);
+        QCOMPARE(bytesOf(root + "/dieren/Data/plonkies.txt"), pairsAfter);
+        QVERIFY(QDir(root).removeRecursively());
     }
 };
 

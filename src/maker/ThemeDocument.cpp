@@ -251,6 +251,17 @@ void ThemeDocument::setPictureAndName(int line, int pictureField, const QString 
                                              {line, nameField, field(line, nameField), cleaned(name, true)}});
 }
 
+void ThemeDocument::takeAll(const QString &name, const QString &picture, const QList<QStringList> &lines)
+{
+    QList<Change> changes{{0, NameField, m_name, cleaned(name, true)},
+                          {0, PictureField, m_picture, cleaned(picture, false)}};
+    for (int line = 1; line <= Lines; ++line) {
+        for (int f = 0; f < Fields; ++f)
+            changes.append({line, f, field(line, f), cleaned(lines.value(line - 1).value(f), f >= NameOffset)});
+    }
+    edit(QStringLiteral("teruggehaalde wijzigingen"), changes);
+}
+
 void ThemeDocument::relocate(const QString &folder, const QString &name)
 {
     m_undo.clear();

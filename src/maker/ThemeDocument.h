@@ -54,6 +54,9 @@ public:
     bool isTyping() const { return m_typing; }
     // A picture field and its name together, as a library choice sets them.
     void setPictureAndName(int line, int pictureField, const QString &literal, const QString &name);
+    // Everything at once, as a kept copy of unsaved changes has it: one step,
+    // undone back to the theme as it was opened.
+    void takeAll(const QString &name, const QString &picture, const QList<QStringList> &lines);
 
     // What save() writes.
     QByteArray pairsBytes() const;

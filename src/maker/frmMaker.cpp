@@ -2,11 +2,16 @@
 #include "board/Probeer.h"
 #include "maker/CardCell.h"
 #include "maker/PictureImport.h"
+#include "maker/Recovery.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
 #include "toolkit/FileWrite.h"
+#include "toolkit/Logging.h"
+#include "toolkit/ProgramEnd.h"
 #include "toolkit/QtTexts.h"
+#include "toolkit/SafeFile.h"
 #include "toolkit/Speech.h"
+#include "toolkit/StopSignals.h"
 #include "toolkit/Themes.h"
 
 #include <QAction>
@@ -24,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
@@ -36,6 +42,7 @@ namespace maker {
 
 namespace {
 const QString ReadOnlyHint = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
+const QString NewThemeName = QStringLiteral("Nieuw thema");
 constexpr int ResultSide = 48;
 constexpr int ListSide = 32;
 
@@ -399,8 +406,111 @@ bool frmMaker::settleChanges()
 // A new theme never saved leaves no folder behind.
 void frmMaker::discardNew()
 {
-    if (m_document.isNew() && themeFolders::isOwn(m_document.folder()))
-        themeFolders::remove(m_document.folder(), nullptr);
+    if (!m_document.isNew() || !themeFolders::isOwn(m_document.folder()))
+        return;
+    // Let go of before the folder goes: its lock file goes with it.
+    m_newMark.reset();
+    m_markedFolder.clear();
+    themeFolders::remove(m_document.folder(), nullptr);
+}
+
+void frmMaker::followNewMark()
+{
+    const QString folder = m_document.folder();
+    const QString wanted = m_document.isNew() && !folder.isEmpty() && themeFolders::isOwn(folder) ? folder : QString();
+    if (wanted == m_markedFolder)
+        return;
+    m_newMark.reset();
+    m_markedFolder = wanted;
+    if (!wanted.isEmpty())
+        m_newMark = recovery::markNew(wanted);
+}
+
+void frmMaker::watchStopSignals()
+{
+    auto *watcher = new toolkit::StopSignals(this);
+    connect(watcher, &toolkit::StopSignals::arrived, this, [this](int signal) {
+        keepUnsavedWork();
+        toolkit::endProgram(128 + signal);
+    });
+}
+
+bool frmMaker::keepUnsavedWork()
+{
+    if (m_document.isReadOnly() || !themeFolders::isOwn(m_document.folder()))
+        return true;
+    if (!m_document.isModified()) {
+        discardNew();
+        return true;
+    }
+    QString error;
+    if (!recovery::write(m_document, &error)) {
+        qCWarning(lcData).noquote() << "Unsaved changes not kept:" << error;
+        return false;
+    }
+    return true;
+}
+
+void frmMaker::offerRecoveredWork()
+{
+    for (const recovery::Copy &copy : recovery::find(toolkit::Themes::userFolder())) {
+        const QFileInfo folder(copy.folder);
+        const bool hasPairs = toolkit::isOrdinaryFile(copy.folder + QStringLiteral("/Data/plonkies.txt"));
+        // Its folder gone, or no longer a theme the Maker can open: the changes come back as a new theme.
+        bool inPlace = folder.isDir() && !folder.isSymLink();
+        if (inPlace && (copy.saved || hasPairs)) {
+            ThemeDocument probe;
+            QString ignored;
+            inPlace = probe.open(copy.folder, false, &ignored);
+        }
+        QString text = QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was bewaard.")
+                           .arg(copy.name);
+        if (!inPlace) {
+            text += folder.exists() ? QStringLiteral(" Het thema zelf kan niet meer worden geopend;")
+                                    : QStringLiteral(" De map van het thema is er niet meer;");
+            text += QStringLiteral(" de wijzigingen komen terug als een nieuw thema, zonder de eigen foto's.");
+        }
+        text += QStringLiteral(" Wilt u de wijzigingen terughalen?");
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Plonkies Maker"), text, QMessageBox::NoButton, this);
+        QPushButton *back = box.addButton(QStringLiteral("Terughalen"), QMessageBox::AcceptRole);
+        QPushButton *drop = box.addButton(QStringLiteral("Weggooien"), QMessageBox::DestructiveRole);
+        box.setDefaultButton(back);
+        box.exec();
+        if (box.clickedButton() == drop) {
+            recovery::remove(copy);
+            // Not a folder another Maker has taken up since: it holds the mark.
+            if (!copy.saved && !hasPairs && inPlace) {
+                std::unique_ptr<QLockFile> mark = recovery::markNew(copy.folder);
+                if (mark) {
+                    mark->unlock();
+                    themeFolders::remove(copy.folder, nullptr);
+                }
+            }
+            continue;
+        }
+        // Closed without an answer: asked again at the next start.
+        if (box.clickedButton() != back || !settleChanges())
+            continue;
+        if (!m_document.isModified())
+            discardNew();
+        QString error;
+        if (inPlace && (copy.saved || hasPairs)) {
+            m_document.open(copy.folder, false, &error);
+        } else {
+            const QString target = inPlace ? copy.folder : themeFolders::makeFolder(copy.name, &error);
+            if (target.isEmpty()) {
+                tell(error);
+                continue;
+            }
+            // From where a new theme starts, so her name for it is a change too.
+            m_document.makeNew(target, NewThemeName);
+        }
+        m_document.takeAll(copy.name, copy.picture, copy.lines);
+        recovery::remove(copy);
+        fillThemeList(m_document.folder());
+        // One in the window at a time: the others wait for the next start.
+        break;
+    }
 }
 
 bool frmMaker::openTheme(QString folder)
@@ -464,7 +574,14 @@ bool frmMaker::save()
             return false;
     }
     QString error;
+    // The first save may rename the folder: its mark is let go of first, and
+    // taken again when the save fails.
+    if (m_document.isNew()) {
+        m_newMark.reset();
+        m_markedFolder.clear();
+    }
     if (!themeFolders::nameFolderAfterTheme(&m_document, &error) || !m_document.save(&error)) {
+        followNewMark();
         tell(error);
         return false;
     }
@@ -479,7 +596,7 @@ void frmMaker::newTheme()
     if (!m_document.isModified())
         discardNew();
     QString error;
-    const QString name = QStringLiteral("Nieuw thema");
+    const QString name = NewThemeName;
     const QString folder = themeFolders::makeFolder(name, &error);
     if (folder.isEmpty()) {
         tell(error);
@@ -711,6 +828,7 @@ void frmMaker::showDocument()
         m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
     showSaveState();
     showProblems();
+    followNewMark();
 }
 
 void frmMaker::showSaveState()

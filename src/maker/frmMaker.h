@@ -5,6 +5,7 @@
 #include "maker/ThemeFolders.h"
 
 #include <QList>
+#include <QLockFile>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -60,6 +61,20 @@ public:
     // Writes the typed pronunciation of the chosen card's name to the theme's table.
     void keepPronunciation();
     QWidget *preview() const { return m_board; }
+
+    // TERM, HUP and INT (a kill, the end of the session, Ctrl+C) keep the
+    // unsaved changes (keepUnsavedWork) and end the program with 128 + the
+    // signal's number.
+    void watchStopSignals();
+    // The unsaved changes as a copy beside the theme, for the next start; a
+    // new theme without changes leaves nothing. False when the copy could not
+    // be written.
+    bool keepUnsavedWork();
+    // Asks about each copy a stopped Maker kept: Terughalen opens its theme
+    // with the changes unsaved, Weggooien removes the copy (and a never saved
+    // theme's folder). One is taken back at a time; the rest are asked at the
+    // next start.
+    void offerRecoveredWork();
     QLineEdit *pronunciationField() const { return m_spoken; }
 
 protected:
@@ -70,6 +85,8 @@ private:
     // False when the teacher cancels: keep working on this theme.
     bool settleChanges();
     void discardNew();
+    // A new theme's folder is marked as the Maker's until its first save.
+    void followNewMark();
     void fillThemeList(QString select);
     void showThemeButtons();
     void showDocument();
@@ -124,6 +141,8 @@ private:
     // The folders last chosen in, for this session.
     QString m_pictureFolder;
     QString m_archiveFolder;
+    std::unique_ptr<QLockFile> m_newMark;
+    QString m_markedFolder;
 };
 
 } // namespace maker

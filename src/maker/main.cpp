@@ -1,5 +1,6 @@
 // plonkies-maker: the teachers' theme editor.
 #include "BuildConfig.h"
+#include "maker/Recovery.h"
 #include "maker/ThemeArchive.h"
 #include "maker/frmMaker.h"
 #include "toolkit/FileWrite.h"
@@ -41,9 +42,15 @@ int main(int argc, char *argv[])
     toolkit::removeInterruptedWrites(toolkit::Themes::userFolder());
     // An import killed halfway left its hidden folder behind.
     maker::removeUnfinishedImports(toolkit::Themes::userFolder());
+    // A replacing import killed halfway left the theme it replaced aside.
+    maker::recovery::settleInterruptedReplacements(toolkit::Themes::userFolder());
+    // New themes never saved, whose Maker was killed: their folders of pictures.
+    maker::recovery::removeAbandonedThemes(toolkit::Themes::userFolder());
     // Qt's own dialog texts in Dutch; the window asks as well, for one made without this main.
     toolkit::useDutchQtTexts();
     maker::frmMaker window;
+    // Killed or logged out with unsaved changes: they are kept for the next start.
+    window.watchStopSignals();
     // A school laptop's 1366 x 768 is the smallest screen it is made for.
     const QRect room = window.screen()->availableGeometry();
     window.resize(qMin(1366, room.width()), qMin(768, room.height()));
@@ -53,9 +60,11 @@ int main(int argc, char *argv[])
         window.show();
     // The voice and the board's sounds, as the game loads them: once the
     // window is up. No audio device: silence, told in the log.
-    QTimer::singleShot(0, &window, [] {
+    QTimer::singleShot(0, &window, [&window] {
         toolkit::SoundEffects::instance().open();
         toolkit::Speech::instance().open();
+        // What a Maker stopped before saving kept, asked over the window.
+        window.offerRecoveredWork();
     });
     return app.exec();
 }
