@@ -1,6 +1,7 @@
 // The main window's controls, at their places in twips, in their stacking order.
 #include "board/NameLabel.h"
 #include "board/frmPlonkies.h"
+#include "spel/Tunes.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/ChoiceBox.h"
 #include "toolkit/Colours.h"
@@ -72,7 +73,7 @@ void frmPlonkies::createLayout()
 
     // The card column.
     m_ui.Shape2 = new Shape(this, Shape::Rectangle, PaleYellow, 360, 0, 2055, 7455);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < Cards; ++i) {
         m_ui.imgBeeld1[i] = makeImage(this, true, 480, 120 + 1800 * i, 1785, 1785);
         m_ui.imgBeeld1[i]->setTag(spel::Oefening::kaartTag(i));
         m_ui.imgBeeld1[i]->setMouseTracking(true);
@@ -96,8 +97,8 @@ void frmPlonkies::createLayout()
         m_ui.Pupil[i]->setPicture(pupil);
     }
     m_ui.imgOgen = makeImage(m_ui.Picture1, false, 0, 0, 1455, 735);
-    const double eyeFrameTops[4] = {9360, 9120, 9480, 10080};
-    for (int i = 0; i < 4; ++i) {
+    const double eyeFrameTops[] = {9360, 9120, 9480, 10080};
+    for (int i = 0; i < int(m_ui.Image1.size()); ++i) {
         m_ui.Image1[i] = makeImage(this, false, 9600, eyeFrameTops[i], 1455, 735);
         m_ui.Image1[i]->setPicture(programPicture(QStringLiteral("\\Beeld\\oog%1.svg").arg(i)));
         m_ui.Image1[i]->hide();
@@ -105,8 +106,8 @@ void frmPlonkies::createLayout()
     m_ui.imgOgen->setPicture(m_ui.Image1[0]->picture());
 
     // The partner row and the target row.
-    const double nameLefts[2][4] = {{3960, 5880, 7920, 9720}, {3960, 5880, 7800, 9720}};
-    for (int j = 0; j < 4; ++j) {
+    const double nameLefts[2][Cards] = {{3960, 5880, 7920, 9720}, {3960, 5880, 7800, 9720}};
+    for (int j = 0; j < Cards; ++j) {
         const double column = 4200 + 1920 * j;
         const double alternating = (j % 2 == 0) ? 0 : 360;
         m_ui.lblBeeld3[j] = makeLabel(this, nameLefts[0][j], 1680 + alternating, NameLabel::Width, NameLabel::Height,
@@ -191,16 +192,14 @@ void frmPlonkies::createLayout()
     // The music panel; its options' Tags do not follow their order.
     m_ui.fraMuziek = makeFrame(this, 1080, 3840, 2295, 3495, QColor(0x00, 0x00, 0x80), layoutFont("Arial", 12, true),
                                QStringLiteral(" Kies de muziek :"));
-    const char *tunes[7] = {"even dansen ?", "Iers deuntje 1", "kleine symfonie", "Iers deuntje 2",
-                            "piano-muziek",  "Iers deuntje 3", "regendansje"};
-    const char *tags[7] = {"5", "1", "2", "7", "4", "3", "6"};
-    const double widths[7] = {1935, 1815, 1935, 1815, 1815, 1815, 1815};
-    for (int i = 0; i < 7; ++i) {
-        m_ui.optMuziek[i] = makeOptionButton(m_ui.fraMuziek, QString::fromUtf8(tunes[i]), PaleYellow, Qt::black);
+    const double widths[spel::Tunes.size()] = {1935, 1815, 1935, 1815, 1815, 1815, 1815};
+    for (int i = 0; i < int(spel::Tunes.size()); ++i) {
+        const spel::Tune &tune = spel::Tunes[i];
+        m_ui.optMuziek[i] = makeOptionButton(m_ui.fraMuziek, QString::fromUtf8(tune.caption), PaleYellow, Qt::black);
         placeWidget(m_ui.optMuziek[i], 120, 360 + 360 * i, widths[i], 345);
         m_ui.optMuziek[i]->setFont(layoutFont("MS Sans Serif", 12));
         keepCaptionWhole(m_ui.optMuziek[i]);
-        m_ui.optMuziekTag[i] = QString::fromLatin1(tags[i]);
+        m_ui.optMuziekTag[i] = QString::number(tune.tag);
     }
     m_ui.cmdMuziekKeuze = new QPushButton(QStringLiteral("O.K."), m_ui.fraMuziek);
     placeWidget(m_ui.cmdMuziekKeuze, 720, 3000, 855, 375);
@@ -224,19 +223,19 @@ void frmPlonkies::createLayout()
     // Each settings panel lies in front of the one above it, all in front of the eyes.
     QList<QWidget *> frontToBack{m_ui.fraMuziek, m_ui.fraInstellen, m_ui.fraInstellen2,
                                  m_ui.fraMore,   m_ui.Picture1,     m_ui.cmdOpnieuw};
-    for (int j = 3; j >= 0; --j)
+    for (int j = Cards - 1; j >= 0; --j)
         frontToBack << m_ui.shpPunt[j];
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < Cards; ++i)
         frontToBack << m_ui.imgBeeld1[i];
-    for (int j = 3; j >= 0; --j)
+    for (int j = Cards - 1; j >= 0; --j)
         frontToBack << m_ui.lblBeeld2[j];
-    for (int j = 3; j >= 0; --j)
+    for (int j = Cards - 1; j >= 0; --j)
         frontToBack << m_ui.lblBeeld3[j];
     frontToBack << m_ui.imgMuziek << m_ui.imgInstellen << m_ui.imgHelp << m_ui.imgSluiten << m_ui.imgMuziek2
                 << m_ui.imgInfo << m_ui.Label1 << m_ui.imgBeeld3[3] << m_ui.imgBeeld3[2] << m_ui.imgBeeld3[1]
                 << m_ui.Shape2 << m_ui.imgDrag << m_ui.Shape1 << m_ui.imgBeeld3[0] << m_ui.Line2 << m_ui.Line1
                 << m_ui.lblTotaal;
-    for (int j = 3; j >= 0; --j)
+    for (int j = Cards - 1; j >= 0; --j)
         frontToBack << m_ui.imgBeeld2[j];
     frontToBack << m_ui.imgGoed << m_ui.shp1 << m_ui.Label2;
     stackFrontToBack(frontToBack);

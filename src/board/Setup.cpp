@@ -252,7 +252,7 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     // A theme that is gone leaves the default chosen.
     m_ui.cboThema->setCurrentId(settings.theme);
     // The panel shows the tune chosen last time; the host plays it at O.K.
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < int(m_ui.optMuziek.size()); ++i) {
         if (!settings.tune.isEmpty() && m_ui.optMuziekTag[i] == settings.tune)
             m_ui.optMuziek[i]->setChecked(true);
     }

@@ -67,7 +67,7 @@ void frmPlonkies::connectHandlers()
     connect(m_ui.cmdInstellen, &QPushButton::clicked, this, &frmPlonkies::cmdInstellen_Click);
     connect(m_ui.imgMuziek, &Control::clicked, this, &frmPlonkies::imgMuziek_Click);
     connect(m_ui.imgMuziek2, &Control::clicked, this, &frmPlonkies::imgMuziek2_Click);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < int(m_ui.optMuziek.size()); ++i)
         connect(m_ui.optMuziek[i], &QRadioButton::clicked, this, [this, i] { optMuziek_Click(i); });
     connect(m_ui.cmdMuziekKeuze, &QPushButton::clicked, this, &frmPlonkies::cmdMuziekKeuze_Click);
     connect(m_ui.tmrTitel, &Timer::timer, this, &frmPlonkies::tmrTitel_Timer);

@@ -1,5 +1,6 @@
 #pragma once
 #include "spel/Oefening.h"
+#include "spel/Tunes.h"
 #include <QString>
 #include <array>
 
@@ -69,8 +70,8 @@ struct frmPlonkiesUi
     toolkit::Frame *fraInstellen2 = nullptr;
     QCheckBox *chkGeluid = nullptr;
     toolkit::Frame *fraMuziek = nullptr;
-    std::array<QRadioButton *, 7> optMuziek{};
-    std::array<QString, 7> optMuziekTag;
+    std::array<QRadioButton *, spel::Tunes.size()> optMuziek{};
+    std::array<QString, spel::Tunes.size()> optMuziekTag;
     QPushButton *cmdMuziekKeuze = nullptr;
 
     // Cursor pictures, never shown.
