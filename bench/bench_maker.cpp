@@ -5,8 +5,8 @@
 // wall clock and CPU of this thread.
 #include "board/PairsReader.h"
 #include "maker/LibrarySearch.h"
+#include "maker/MakerWindow.h"
 #include "maker/PictureImport.h"
-#include "maker/frmMaker.h"
 #include "spel/PairsFile.h"
 #include "toolkit/Directories.h"
 #include "toolkit/ThemeCheck.h"
@@ -228,7 +228,7 @@ private slots:
         int marked = 0;
         for (int run = 0; run < 5; ++run) {
             list.time([&] { listed = int(toolkit::Themes::list().size()); });
-            window.time([&] { maker::frmMaker maker; });
+            window.time([&] { maker::MakerWindow maker; });
             (run == 0 ? firstOpening : laterOpenings).time([&] {
                 marked = 0;
                 for (const toolkit::Theme &theme : toolkit::Themes::list())

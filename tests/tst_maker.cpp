@@ -7,10 +7,10 @@
 #include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
+#include "maker/MakerWindow.h"
 #include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
-#include "maker/frmMaker.h"
 #include "toolkit/Directories.h"
 #include "toolkit/Label.h"
 #include "toolkit/Speech.h"
@@ -24,7 +24,7 @@
 #include <unistd.h>
 
 using maker::CardCell;
-using maker::frmMaker;
+using maker::MakerWindow;
 
 namespace {
 // Answers the question that is about to open with the button of this text.
@@ -139,7 +139,7 @@ class TestMaker : public QObject
 private:
     QTemporaryDir m_data;
     QTemporaryDir m_photos;
-    std::unique_ptr<frmMaker> m_window;
+    std::unique_ptr<MakerWindow> m_window;
 
     // A teacher's copy of the farm theme, open in the window.
     void openCopy()
@@ -167,7 +167,7 @@ private slots:
     }
     void init()
     {
-        m_window = std::make_unique<frmMaker>();
+        m_window = std::make_unique<MakerWindow>();
         m_window->resize(1366, 768);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -252,7 +252,7 @@ private slots:
 
         // The next start, as after a kill: no question at the close.
         m_window.reset();
-        m_window = std::make_unique<frmMaker>();
+        m_window = std::make_unique<MakerWindow>();
         m_window->resize(1366, 768);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -317,7 +317,7 @@ private slots:
             // The window opens her first theme, and tells why it can't.
             whenOpen<QMessageBox>([](QMessageBox *box) { box->accept(); });
         }
-        m_window = std::make_unique<frmMaker>();
+        m_window = std::make_unique<MakerWindow>();
         m_window->show();
         QString question;
         whenOpen<QMessageBox>([&question](QMessageBox *box) {
@@ -837,7 +837,7 @@ private slots:
         const QString folder = m_window->document()->folder();
         const toolkit::Theme theme = toolkit::Themes::find(toolkit::Themes::list(),
                                                            QStringLiteral("mijn/") + QFileInfo(folder).fileName());
-        QCOMPARE(theme.naam, QStringLiteral("De boerderij (kopie)"));
+        QCOMPARE(theme.name, QStringLiteral("De boerderij (kopie)"));
         for (int level = 1; level <= 2; ++level) {
             spel::PairsFile file;
             QString error;

@@ -348,7 +348,7 @@ private slots:
         QString error;
         QVERIFY(document.open(folder, false, &error));
         QCOMPARE(document.name(), QStringLiteral("Juf Anja"));
-        QCOMPARE(toolkit::Themes::find(toolkit::Themes::list(), "mijn/omgekeerd").naam, document.name());
+        QCOMPARE(toolkit::Themes::find(toolkit::Themes::list(), "mijn/omgekeerd").name, document.name());
         document.setField(1, 4, QStringLiteral("auto"));
         QVERIFY(document.save(&error));
         QVERIFY(bytesOf(folder + "/thema.txt").startsWith("naam|Juf Anja\n"));
@@ -524,7 +524,7 @@ private slots:
         QVERIFY(QFileInfo::exists(folder + "/Data/plonkies.txt"));
         const toolkit::Theme listed = toolkit::Themes::find(toolkit::Themes::list(), id);
         QCOMPARE(listed.id, id);
-        QCOMPARE(listed.naam, QStringLiteral("Het bos"));
+        QCOMPARE(listed.name, QStringLiteral("Het bos"));
 
         QVERIFY(folders::remove(folder, &error));
         QVERIFY(!QFileInfo::exists(folder));

@@ -168,7 +168,7 @@ void OefeningTest::drawsDealEachCardOneTarget()
     for (int k = 0; k < 4; ++k) {
         QList<int> fits;
         for (int j = 0; j < 4; ++j) {
-            if (oefening.doelTag(j) == Oefening::kaartTag(k))
+            if (oefening.doelTag(j) == Oefening::cardTag(k))
                 fits << j;
         }
         QCOMPARE(fits.size(), 1);
@@ -248,7 +248,7 @@ void OefeningTest::dropSequences()
             parts = {move.mid(1)};
         } else {
             oefening.pickCard(parts.takeFirst().toInt());
-            QCOMPARE(oefening.txtKeuze(), Oefening::kaartTag(move.left(1).toInt()));
+            QCOMPARE(oefening.txtKeuze(), Oefening::cardTag(move.left(1).toInt()));
         }
         for (const QString &over : parts)
             oefening.dragOver(over.toInt());
@@ -270,7 +270,7 @@ void OefeningTest::newExerciseStartsAtNought()
     for (int k = 0; k < 4; ++k) {
         oefening.pickCard(k);
         for (int j = 0; j < 4; ++j) {
-            if (oefening.doelTag(j) == Oefening::kaartTag(k)) {
+            if (oefening.doelTag(j) == Oefening::cardTag(k)) {
                 oefening.dragOver(j);
                 oefening.drop(j);
             }

@@ -75,7 +75,7 @@ void frmPlonkies::createLayout()
     m_ui.Shape2 = new Shape(this, Shape::Rectangle, PaleYellow, 360, 0, 2055, 7455);
     for (int i = 0; i < Cards; ++i) {
         m_ui.imgBeeld1[i] = makeImage(this, true, 480, 120 + 1800 * i, 1785, 1785);
-        m_ui.imgBeeld1[i]->setTag(spel::Oefening::kaartTag(i));
+        m_ui.imgBeeld1[i]->setTag(spel::Oefening::cardTag(i));
         m_ui.imgBeeld1[i]->setMouseTracking(true);
     }
 

@@ -103,7 +103,7 @@ bool frmPlonkies::readPairsFile()
     if (!isPreview()) {
         const Theme fallback = Themes::defaultTheme();
         ask.fallbackFile = fallback.pairsFile;
-        ask.fallbackName = fallback.naam;
+        ask.fallbackName = fallback.name;
     }
     const spel::Dealer::Reading reading = m_dealer.read(ask);
     if (reading.fatal) {
@@ -190,7 +190,7 @@ void frmPlonkies::listThemes(bool checked)
     m_themes = Themes::list();
     QList<ChoiceBox::Choice> choices;
     for (const Theme &theme : std::as_const(m_themes)) {
-        ChoiceBox::Choice choice{theme.id, theme.naam, theme.picture, QString()};
+        ChoiceBox::Choice choice{theme.id, theme.name, theme.picture, QString()};
         if (checked) {
             // Told in the list before it is chosen, in words for the teacher;
             // the reason is the game's own message, over the name.

@@ -28,7 +28,7 @@ public:
     // Lays out the window, takes the settings remembered from the last run,
     // and sets up the first exercise at their level, before it is shown. With
     // previewPairs it plays that pairs file alone, in an ordinary window that
-    // leads nowhere else: the Maker's preview (board/Probeer.h).
+    // leads nowhere else: the Maker's preview (board/Preview.h).
     explicit frmPlonkies(const toolkit::StoredSettings &settings = {}, const QString &previewPairs = QString());
     ~frmPlonkies() override;
 

@@ -48,7 +48,7 @@ QList<ThemeEntry> list(QStringList *notes)
     for (const toolkit::Theme &theme : toolkit::Themes::list(notes)) {
         ThemeEntry entry;
         entry.id = theme.id;
-        entry.name = theme.naam;
+        entry.name = theme.name;
         // The folder holds Data/, which holds the pairs file.
         entry.folder = QFileInfo(QFileInfo(theme.pairsFile).absolutePath()).absolutePath();
         entry.picture = theme.picture;

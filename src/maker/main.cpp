@@ -1,8 +1,8 @@
 // plonkies-maker: the teachers' theme editor.
 #include "BuildConfig.h"
+#include "maker/MakerWindow.h"
 #include "maker/Recovery.h"
 #include "maker/ThemeArchive.h"
-#include "maker/frmMaker.h"
 #include "toolkit/FileWrite.h"
 #include "toolkit/QtTexts.h"
 #include "toolkit/SoundEffects.h"
@@ -48,7 +48,7 @@ int main(int argc, char *argv[])
     maker::recovery::removeAbandonedThemes(toolkit::Themes::userFolder());
     // Qt's own dialog texts in Dutch; the window asks as well, for one made without this main.
     toolkit::useDutchQtTexts();
-    maker::frmMaker window;
+    maker::MakerWindow window;
     // Killed or logged out with unsaved changes: they are kept for the next start.
     window.watchStopSignals();
     // A school laptop's 1366 x 768 is the smallest screen it is made for.

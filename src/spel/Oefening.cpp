@@ -11,7 +11,7 @@ namespace {
 constexpr int Slots[Oefening::Arrangements][Oefening::Cards] = {{1, 3, 0, 2}, {2, 0, 3, 1}, {3, 0, 2, 1}, {1, 0, 3, 2}};
 } // namespace
 
-QString Oefening::kaartTag(int i)
+QString Oefening::cardTag(int i)
 {
     return QString::number(i + 1);
 }

@@ -28,7 +28,7 @@ public:
     enum class Drop { Refused, Placed, Complete };
 
     // The Tag of card i (0 to 3), as the layout gives it: "1" to "4".
-    static QString kaartTag(int i);
+    static QString cardTag(int i);
 
     // A new exercise: nothing in hand, nothing placed.
     void reset();
@@ -65,7 +65,7 @@ public:
     const QString &BronNaam(int k) const { return m_bronNaam.at(k); }
     const QString &PartnerNaam(int k) const { return m_partnerNaam.at(k); }
     // The key of target j: the Tag of the card it takes.
-    QString doelTag(int j) const { return kaartTag(m_cardFor.at(j)); }
+    QString doelTag(int j) const { return cardTag(m_cardFor.at(j)); }
     // Whether target j holds its card, and how many do.
     bool placed(int j) const { return m_placed.at(j); }
     int total() const { return m_total; }

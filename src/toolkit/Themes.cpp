@@ -48,7 +48,7 @@ Theme themeIn(const QString &folder, const QString &id, const QString &fallbackN
         || !spel::parseThemeInfo(bytes, &info, &error)) {
         info = {};
     }
-    theme.naam = shown(info.name).isEmpty() ? fallbackName : shown(info.name);
+    theme.name = shown(info.name).isEmpty() ? fallbackName : shown(info.name);
     if (!info.picture.isEmpty()) {
         theme.picture = QDir::cleanPath(Directories::join(folder, info.picture));
     }
@@ -106,7 +106,7 @@ QList<Theme> themesUnder(const QString &root, const QString &idPrefix, QStringLi
     // Not QCollator: its ICU tables would cost the game more memory than a
     // short list of names is worth.
     std::stable_sort(themes.begin(), themes.end(), [](const Theme &a, const Theme &b) {
-        return QString::compare(a.naam, b.naam, Qt::CaseInsensitive) < 0;
+        return QString::compare(a.name, b.name, Qt::CaseInsensitive) < 0;
     });
     return themes;
 }
@@ -130,7 +130,7 @@ bool ownPairsPresent(const QString &working, const QString &program)
 Theme ownTheme(const QString &working)
 {
     Theme theme = themeIn(working, OwnPairsId, QString());
-    theme.naam = QStringLiteral("Eigen paren");
+    theme.name = QStringLiteral("Eigen paren");
     return theme;
 }
 

@@ -10,7 +10,7 @@ namespace toolkit {
 struct Theme
 {
     QString id; // what the settings keep: stable across starts
-    QString naam;
+    QString name;
     QString pairsFile;
     QString picture; // the picture that stands for it; empty when none
 };

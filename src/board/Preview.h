@@ -8,7 +8,7 @@ class QWidget;
 // scaled to fit it. No intro, no music, no end screen, and the game's
 // remembered settings stay as they were; "Nog eens ?" deals again from the
 // same file, and the close button just closes it.
-class Probeer
+class Preview
 {
 public:
     // The window, shown, or nullptr after telling why when the pairs can't be

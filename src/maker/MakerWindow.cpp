@@ -1,5 +1,5 @@
-#include "maker/frmMaker.h"
-#include "board/Probeer.h"
+#include "maker/MakerWindow.h"
+#include "board/Preview.h"
 #include "maker/CardCell.h"
 #include "maker/PictureImport.h"
 #include "maker/Recovery.h"
@@ -63,7 +63,7 @@ QString nameFromFile(const QString &file)
 }
 } // namespace
 
-frmMaker::frmMaker(QWidget *parent)
+MakerWindow::MakerWindow(QWidget *parent)
     : QWidget(parent)
     , m_themes(new QListWidget(this))
     , m_name(new QLineEdit(this))
@@ -82,7 +82,7 @@ frmMaker::frmMaker(QWidget *parent)
     , m_trySpoken(new QPushButton(QStringLiteral("Probeer"), this))
     , m_keepSpoken(new QPushButton(QStringLiteral("Bewaar"), this))
 {
-    setObjectName(QStringLiteral("frmMaker"));
+    setObjectName(QStringLiteral("MakerWindow"));
     // The dialogs' own words in Dutch, however the window was started.
     toolkit::useDutchQtTexts();
     setWindowTitle(QStringLiteral("Plonkies Maker"));
@@ -99,19 +99,19 @@ frmMaker::frmMaker(QWidget *parent)
     const struct
     {
         const char *text;
-        void (frmMaker::*slot)();
-    } actions[] = {{"Nieuw", &frmMaker::newTheme},
-                   {"Kopie", &frmMaker::duplicateTheme},
-                   {"Naam wijzigen", &frmMaker::renameTheme},
-                   {"Verwijderen", &frmMaker::deleteTheme},
-                   {"Exporteren", &frmMaker::exportTheme},
-                   {"Importeren", &frmMaker::importTheme}};
+        void (MakerWindow::*slot)();
+    } actions[] = {{"Nieuw", &MakerWindow::newTheme},
+                   {"Kopie", &MakerWindow::duplicateTheme},
+                   {"Naam wijzigen", &MakerWindow::renameTheme},
+                   {"Verwijderen", &MakerWindow::deleteTheme},
+                   {"Exporteren", &MakerWindow::exportTheme},
+                   {"Importeren", &MakerWindow::importTheme}};
     int index = 0;
     for (const auto &action : actions) {
         auto *button = new QPushButton(QString::fromUtf8(action.text), this);
         button->setObjectName(QString::fromUtf8(action.text));
         connect(button, &QPushButton::clicked, this, action.slot);
-        if (action.slot == &frmMaker::renameTheme || action.slot == &frmMaker::deleteTheme)
+        if (action.slot == &MakerWindow::renameTheme || action.slot == &MakerWindow::deleteTheme)
             m_ownOnly << button;
         buttons->addWidget(button, index / 2, index % 2);
         ++index;
@@ -171,12 +171,12 @@ frmMaker::frmMaker(QWidget *parent)
                     if (!cell->nameEdit()->hasFocus())
                         focusSearch();
                 });
-                connect(cell, &CardCell::pictureClicked, this, &frmMaker::sayName);
+                connect(cell, &CardCell::pictureClicked, this, &MakerWindow::sayName);
                 connect(cell, &CardCell::nameTyped, this, [this](int l, int f, const QString &name) {
                     m_document.typeName(l, f + ThemeDocument::NameOffset, name);
                 });
                 connect(cell, &CardCell::nameFinished, &m_document, &ThemeDocument::finishTyping);
-                connect(cell, &CardCell::fileDropped, this, &frmMaker::takeFile);
+                connect(cell, &CardCell::fileDropped, this, &MakerWindow::takeFile);
                 cell->nameEdit()->installEventFilter(this);
                 // A gap between the levels.
                 grid->addWidget(cell, row + 1, field + 1, Qt::AlignTop);
@@ -242,7 +242,7 @@ frmMaker::frmMaker(QWidget *parent)
         if (m_entries.at(row).folder != m_document.folder() && !openTheme(m_entries.at(row).folder))
             fillThemeList(m_document.folder());
     });
-    connect(m_themes, &QListWidget::currentRowChanged, this, &frmMaker::showThemeButtons);
+    connect(m_themes, &QListWidget::currentRowChanged, this, &MakerWindow::showThemeButtons);
     m_name->installEventFilter(this);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
     connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
@@ -276,10 +276,10 @@ frmMaker::frmMaker(QWidget *parent)
     };
     mirror(m_undoAction, m_undo);
     mirror(m_redoAction, m_redo);
-    connect(stack, &QUndoStack::cleanChanged, this, &frmMaker::showSaveState);
-    connect(stack, &QUndoStack::indexChanged, this, &frmMaker::showSaveState);
-    connect(m_save, &QPushButton::clicked, this, &frmMaker::save);
-    connect(m_search, &QLineEdit::textChanged, this, &frmMaker::search);
+    connect(stack, &QUndoStack::cleanChanged, this, &MakerWindow::showSaveState);
+    connect(stack, &QUndoStack::indexChanged, this, &MakerWindow::showSaveState);
+    connect(m_save, &QPushButton::clicked, this, &MakerWindow::save);
+    connect(m_search, &QLineEdit::textChanged, this, &MakerWindow::search);
     // Enter takes the result marked, the first unless the arrows moved on.
     connect(m_search, &QLineEdit::returnPressed, this,
             [this] { chooseLibraryPicture(qMax(m_results->currentRow(), 0)); });
@@ -287,17 +287,17 @@ frmMaker::frmMaker(QWidget *parent)
     m_results->installEventFilter(this);
     connect(m_results, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { chooseLibraryPicture(m_results->row(item)); });
-    connect(m_ownFile, &QPushButton::clicked, this, &frmMaker::chooseOwnFile);
-    connect(m_sayName, &QPushButton::clicked, this, &frmMaker::sayName);
+    connect(m_ownFile, &QPushButton::clicked, this, &MakerWindow::chooseOwnFile);
+    connect(m_sayName, &QPushButton::clicked, this, &MakerWindow::sayName);
     connect(m_trySpoken, &QPushButton::clicked, this, [this] {
         if (!m_spoken->text().trimmed().isEmpty())
             toolkit::Speech::instance().sayName(m_spoken->text(), m_document.folder());
     });
-    connect(m_keepSpoken, &QPushButton::clicked, this, &frmMaker::keepPronunciation);
+    connect(m_keepSpoken, &QPushButton::clicked, this, &MakerWindow::keepPronunciation);
     connect(m_problemList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         choose(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
-    connect(&m_document, &ThemeDocument::changed, this, &frmMaker::showDocument);
+    connect(&m_document, &ThemeDocument::changed, this, &MakerWindow::showDocument);
 
     const struct
     {
@@ -324,7 +324,7 @@ frmMaker::frmMaker(QWidget *parent)
     choose(1, 0);
 }
 
-CardCell *frmMaker::cell(int line, int field) const
+CardCell *MakerWindow::cell(int line, int field) const
 {
     for (CardCell *cell : m_cells) {
         if (cell->line() == line && cell->field() == field)
@@ -333,7 +333,7 @@ CardCell *frmMaker::cell(int line, int field) const
     return nullptr;
 }
 
-void frmMaker::fillThemeList(QString select)
+void MakerWindow::fillThemeList(QString select)
 {
     m_switching = true;
     QStringList notes;
@@ -361,7 +361,7 @@ void frmMaker::fillThemeList(QString select)
 }
 
 // The game's themes can't be renamed or removed here: their buttons say so by being grey.
-void frmMaker::showThemeButtons()
+void MakerWindow::showThemeButtons()
 {
     const bool own = selectedEntry().own;
     for (QPushButton *button : std::as_const(m_ownOnly)) {
@@ -370,17 +370,17 @@ void frmMaker::showThemeButtons()
     }
 }
 
-QString frmMaker::selectedFolder() const
+QString MakerWindow::selectedFolder() const
 {
     return selectedEntry().folder;
 }
 
-ThemeEntry frmMaker::selectedEntry() const
+ThemeEntry MakerWindow::selectedEntry() const
 {
     return m_entries.value(m_themes->currentRow());
 }
 
-bool frmMaker::settleChanges()
+bool MakerWindow::settleChanges()
 {
     if (!m_document.isModified() || m_document.isReadOnly())
         return true;
@@ -404,7 +404,7 @@ bool frmMaker::settleChanges()
 }
 
 // A new theme never saved leaves no folder behind.
-void frmMaker::discardNew()
+void MakerWindow::discardNew()
 {
     if (!m_document.isNew() || !themeFolders::isOwn(m_document.folder()))
         return;
@@ -414,7 +414,7 @@ void frmMaker::discardNew()
     themeFolders::remove(m_document.folder(), nullptr);
 }
 
-void frmMaker::followNewMark()
+void MakerWindow::followNewMark()
 {
     const QString folder = m_document.folder();
     const QString wanted = m_document.isNew() && !folder.isEmpty() && themeFolders::isOwn(folder) ? folder : QString();
@@ -426,7 +426,7 @@ void frmMaker::followNewMark()
         m_newMark = recovery::markNew(wanted);
 }
 
-void frmMaker::watchStopSignals()
+void MakerWindow::watchStopSignals()
 {
     auto *watcher = new toolkit::StopSignals(this);
     connect(watcher, &toolkit::StopSignals::arrived, this, [this](int signal) {
@@ -435,7 +435,7 @@ void frmMaker::watchStopSignals()
     });
 }
 
-bool frmMaker::keepUnsavedWork()
+bool MakerWindow::keepUnsavedWork()
 {
     if (m_document.isReadOnly() || !themeFolders::isOwn(m_document.folder()))
         return true;
@@ -451,7 +451,7 @@ bool frmMaker::keepUnsavedWork()
     return true;
 }
 
-void frmMaker::offerRecoveredWork()
+void MakerWindow::offerRecoveredWork()
 {
     for (const recovery::Copy &copy : recovery::find(toolkit::Themes::userFolder())) {
         const QFileInfo folder(copy.folder);
@@ -513,7 +513,7 @@ void frmMaker::offerRecoveredWork()
     }
 }
 
-bool frmMaker::openTheme(QString folder)
+bool MakerWindow::openTheme(QString folder)
 {
     if (folder == m_document.folder())
         return true;
@@ -536,7 +536,7 @@ bool frmMaker::openTheme(QString folder)
     return true;
 }
 
-bool frmMaker::save()
+bool MakerWindow::save()
 {
     if (m_document.isReadOnly()) {
         tell(ReadOnlyHint);
@@ -589,7 +589,7 @@ bool frmMaker::save()
     return true;
 }
 
-void frmMaker::newTheme()
+void MakerWindow::newTheme()
 {
     if (!settleChanges())
         return;
@@ -608,7 +608,7 @@ void frmMaker::newTheme()
     m_name->selectAll();
 }
 
-void frmMaker::duplicateTheme()
+void MakerWindow::duplicateTheme()
 {
     const ThemeEntry entry = selectedEntry();
     if (entry.folder.isEmpty() || m_document.isNew())
@@ -626,7 +626,7 @@ void frmMaker::duplicateTheme()
     openTheme(folder);
 }
 
-void frmMaker::renameTheme()
+void MakerWindow::renameTheme()
 {
     const ThemeEntry entry = selectedEntry();
     if (!entry.own) {
@@ -654,7 +654,7 @@ void frmMaker::renameTheme()
     fillThemeList(m_document.folder());
 }
 
-void frmMaker::deleteTheme()
+void MakerWindow::deleteTheme()
 {
     const ThemeEntry entry = selectedEntry();
     if (!entry.own) {
@@ -687,7 +687,7 @@ void frmMaker::deleteTheme()
     fillThemeList(m_document.folder());
 }
 
-void frmMaker::exportTheme()
+void MakerWindow::exportTheme()
 {
     const ThemeEntry entry = selectedEntry();
     if (entry.folder.isEmpty())
@@ -714,7 +714,7 @@ void frmMaker::exportTheme()
                                  .arg(entry.name, QDir::toNativeSeparators(file)));
 }
 
-void frmMaker::importTheme()
+void MakerWindow::importTheme()
 {
     if (!settleChanges())
         return;
@@ -794,7 +794,7 @@ void frmMaker::importTheme()
     openTheme(folder);
 }
 
-void frmMaker::showDocument()
+void MakerWindow::showDocument()
 {
     const bool editable = !m_document.isReadOnly();
     if (m_name->text() != m_document.name())
@@ -831,14 +831,14 @@ void frmMaker::showDocument()
     followNewMark();
 }
 
-void frmMaker::showSaveState()
+void MakerWindow::showSaveState()
 {
     m_save->setEnabled(!m_document.isReadOnly() && (m_document.isModified() || m_document.isNew()));
     setWindowTitle(QStringLiteral("%1%2 - Plonkies Maker")
                        .arg(m_document.name(), m_document.isModified() ? QStringLiteral(" *") : QString()));
 }
 
-void frmMaker::showProblems()
+void MakerWindow::showProblems()
 {
     const QList<CellProblem> problems = checkTheme(m_document, &m_checker);
     m_problemList->clear();
@@ -870,7 +870,7 @@ void frmMaker::showProblems()
         new QListWidgetItem(QStringLiteral("Alles in orde: dit thema is klaar om te spelen."), m_problemList);
 }
 
-void frmMaker::choose(int line, int field)
+void MakerWindow::choose(int line, int field)
 {
     m_line = line;
     m_field = field;
@@ -887,23 +887,23 @@ void frmMaker::choose(int line, int field)
     showPronunciation();
 }
 
-void frmMaker::showPronunciation()
+void MakerWindow::showPronunciation()
 {
     m_spoken->setText(toolkit::Speech::instance().themeEntry(m_document.folder(), chosenName()));
 }
 
-QString frmMaker::chosenName() const
+QString MakerWindow::chosenName() const
 {
     return m_line == 0 ? m_document.name() : m_document.field(m_line, m_field + ThemeDocument::NameOffset);
 }
 
-void frmMaker::sayName()
+void MakerWindow::sayName()
 {
     if (!chosenName().isEmpty())
         toolkit::Speech::instance().sayName(chosenName(), m_document.folder());
 }
 
-void frmMaker::keepPronunciation()
+void MakerWindow::keepPronunciation()
 {
     if (m_document.isReadOnly() || chosenName().isEmpty())
         return;
@@ -912,7 +912,7 @@ void frmMaker::keepPronunciation()
         tell(QStringLiteral("De uitspraak is niet bewaard: %1.").arg(error));
 }
 
-void frmMaker::tryTheme(int level)
+void MakerWindow::tryTheme(int level)
 {
     m_document.finishTyping();
     const QString blocker = levelBlocker(m_document, level, &m_checker);
@@ -932,10 +932,10 @@ void frmMaker::tryTheme(int level)
     // One preview at a time: its pairs file was just written over.
     if (m_board)
         m_board->close();
-    m_board = Probeer::open(pairs, level, this);
+    m_board = Preview::open(pairs, level, this);
 }
 
-void frmMaker::search(const QString &text)
+void MakerWindow::search(const QString &text)
 {
     m_results->clear();
     const QSize side(ResultSide, ResultSide);
@@ -954,7 +954,7 @@ void frmMaker::search(const QString &text)
     }
 }
 
-void frmMaker::chooseLibraryPicture(int row)
+void MakerWindow::chooseLibraryPicture(int row)
 {
     const QListWidgetItem *item = m_results->item(row);
     if (!item || item->data(Qt::UserRole).toString().isEmpty() || m_document.isReadOnly())
@@ -974,7 +974,7 @@ void frmMaker::chooseLibraryPicture(int row)
 
 // After a pick the next card without a picture is chosen, in the table's
 // reading order, and the search waits for its word: a card is a word and Enter.
-void frmMaker::moveOn()
+void MakerWindow::moveOn()
 {
     qsizetype at = -1;
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
@@ -991,7 +991,7 @@ void frmMaker::moveOn()
     focusSearch();
 }
 
-void frmMaker::focusSearch()
+void MakerWindow::focusSearch()
 {
     if (!m_search->isEnabled())
         return;
@@ -999,7 +999,7 @@ void frmMaker::focusSearch()
     m_search->selectAll();
 }
 
-void frmMaker::takeFile(int line, int field, const QString &file)
+void MakerWindow::takeFile(int line, int field, const QString &file)
 {
     if (m_document.isReadOnly())
         return;
@@ -1021,7 +1021,7 @@ void frmMaker::takeFile(int line, int field, const QString &file)
     m_document.setPictureAndName(line, field, literal, name.isEmpty() ? current : name);
 }
 
-void frmMaker::chooseOwnFile()
+void MakerWindow::chooseOwnFile()
 {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Eigen foto of tekening"), pictureFolder(),
                                                       QStringLiteral("Beeldjes (*.png *.jpg *.jpeg *.gif *.svg)"));
@@ -1035,7 +1035,7 @@ void frmMaker::chooseOwnFile()
 }
 
 // Her Pictures folder first, where a school laptop keeps photos; then where she went last.
-QString frmMaker::pictureFolder() const
+QString MakerWindow::pictureFolder() const
 {
     if (QFileInfo(m_pictureFolder).isDir())
         return m_pictureFolder;
@@ -1043,13 +1043,13 @@ QString frmMaker::pictureFolder() const
     return QFileInfo(pictures).isDir() ? pictures : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
-QString frmMaker::archiveFolder() const
+QString MakerWindow::archiveFolder() const
 {
     return QFileInfo(m_archiveFolder).isDir() ? m_archiveFolder
                                               : QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
 }
 
-bool frmMaker::eventFilter(QObject *watched, QEvent *event)
+bool MakerWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == m_search || watched == m_results)) {
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -1081,12 +1081,12 @@ bool frmMaker::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmMaker::tell(const QString &text)
+void MakerWindow::tell(const QString &text)
 {
     QMessageBox::warning(this, QStringLiteral("Plonkies Maker"), text);
 }
 
-void frmMaker::closeEvent(QCloseEvent *event)
+void MakerWindow::closeEvent(QCloseEvent *event)
 {
     if (!settleChanges()) {
         event->ignore();

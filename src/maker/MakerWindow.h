@@ -26,11 +26,11 @@ class CardCell;
 // Plonkies Maker's window: the themes on the left; on the right the open
 // theme's name and picture, its fifteen pairs in the three rounds they are
 // dealt in, the problems found, and the picture search that fills a card.
-class frmMaker : public QWidget
+class MakerWindow : public QWidget
 {
     Q_OBJECT
 public:
-    explicit frmMaker(QWidget *parent = nullptr);
+    explicit MakerWindow(QWidget *parent = nullptr);
 
     ThemeDocument *document() { return &m_document; }
     CardCell *cell(int line, int field) const;

@@ -2,7 +2,7 @@
 // the game's own board, in an ordinary window over the editor, without
 // touching what the game remembers.
 #include "BoardFixture.h"
-#include "board/Probeer.h"
+#include "board/Preview.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Buttons.h"
 #include "toolkit/Image.h"
@@ -58,7 +58,7 @@ bool namesFromTheme(frmPlonkies &w, int level)
 
 } // namespace
 
-class ProbeerTest : public QObject
+class PreviewTest : public QObject
 {
     Q_OBJECT
 private slots:
@@ -67,14 +67,14 @@ private slots:
     void brokenThemeIsToldAndTheEditorGoesOn();
 };
 
-void ProbeerTest::playsAWholeRoundOfAnUnsavedTheme_data()
+void PreviewTest::playsAWholeRoundOfAnUnsavedTheme_data()
 {
     QTest::addColumn<int>("level");
     QTest::newRow("gemakkelijk") << 1;
     QTest::newRow("moeilijker") << 2;
 }
 
-void ProbeerTest::playsAWholeRoundOfAnUnsavedTheme()
+void PreviewTest::playsAWholeRoundOfAnUnsavedTheme()
 {
     QFETCH(int, level);
     BoardFixture fixture;
@@ -96,7 +96,7 @@ void ProbeerTest::playsAWholeRoundOfAnUnsavedTheme()
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
 
-    QPointer<QWidget> opened = Probeer::open(pairs, level, &editor);
+    QPointer<QWidget> opened = Preview::open(pairs, level, &editor);
     auto *w = qobject_cast<frmPlonkies *>(opened.data());
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -140,7 +140,7 @@ void ProbeerTest::playsAWholeRoundOfAnUnsavedTheme()
     QCOMPARE(contents(toolkit::Settings::filePath()), settingsBefore);
 }
 
-void ProbeerTest::brokenThemeIsToldAndTheEditorGoesOn()
+void PreviewTest::brokenThemeIsToldAndTheEditorGoesOn()
 {
     BoardFixture fixture;
     QTemporaryDir theme;
@@ -152,12 +152,12 @@ void ProbeerTest::brokenThemeIsToldAndTheEditorGoesOn()
     QWidget editor;
     editor.show();
 
-    QCOMPARE(Probeer::open(pairs, 1, &editor), nullptr);
+    QCOMPARE(Preview::open(pairs, 1, &editor), nullptr);
     QCOMPARE(fixture.problemMessages.size(), 1);
     QVERIFY(fixture.problemMessages.first().contains(QStringLiteral("kan een afbeelding")));
     QVERIFY(fixture.fatalMessages.isEmpty());
     QVERIFY(editor.findChildren<frmPlonkies *>().isEmpty());
 }
 
-QTEST_MAIN(ProbeerTest)
-#include "tst_probeer.moc"
+QTEST_MAIN(PreviewTest)
+#include "tst_preview.moc"

@@ -1,4 +1,4 @@
-#include "board/Probeer.h"
+#include "board/Preview.h"
 #include "board/frmPlonkies.h"
 #include "toolkit/Errors.h"
 #include "toolkit/Image.h"
@@ -20,7 +20,7 @@ void frmPlonkies::setUpPreview()
     setCaption(QStringLiteral("Plonkies – probeer"));
 }
 
-QWidget *Probeer::open(const QString &pairsFile, int level, QWidget *parent)
+QWidget *Preview::open(const QString &pairsFile, int level, QWidget *parent)
 {
     StoredSettings settings;
     settings.level = level == 2 ? 2 : 1;
