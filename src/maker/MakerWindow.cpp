@@ -89,7 +89,26 @@ MakerWindow::MakerWindow(QWidget *parent)
     QString error;
     m_library.load(LibrarySearch::defaultFolder(), &error);
 
-    // Left: the themes and what can be done with them.
+    QVBoxLayout *left = makeThemeColumn();
+    auto *right = new QVBoxLayout;
+    right->addLayout(makeThemeBar());
+    right->addWidget(m_readOnlyHint);
+    right->addLayout(makeRounds());
+    right->addLayout(makeProblemsAndPicker(), 1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+
+    connectControls();
+    connectUndo();
+    openFirstTheme();
+}
+
+// The themes and what can be done with them.
+QVBoxLayout *MakerWindow::makeThemeColumn()
+{
     auto *left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("<b>Thema's</b>"), this));
     m_themes->setIconSize(QSize(ListSide, ListSide));
@@ -118,7 +137,12 @@ MakerWindow::MakerWindow(QWidget *parent)
     }
     left->addLayout(buttons);
 
-    // Right, top: the theme's name and picture, and saving.
+    return left;
+}
+
+// The theme's name and picture, undo, saving and trying it.
+QHBoxLayout *MakerWindow::makeThemeBar()
+{
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Naam van het thema:"), this));
     m_name->setMaxLength(40);
@@ -144,7 +168,12 @@ MakerWindow::MakerWindow(QWidget *parent)
     m_save->setObjectName(QStringLiteral("Opslaan"));
     m_readOnlyHint->setStyleSheet(QStringLiteral("color: #a04000; font-weight: bold;"));
 
-    // The fifteen pairs in their three rounds.
+    return top;
+}
+
+// The fifteen pairs in their three rounds.
+QHBoxLayout *MakerWindow::makeRounds()
+{
     auto *rounds = new QHBoxLayout;
     for (int round = 1; round <= 3; ++round) {
         auto *box = new QGroupBox(QStringLiteral("Ronde %1").arg(round), this);
@@ -187,7 +216,12 @@ MakerWindow::MakerWindow(QWidget *parent)
         rounds->addWidget(box);
     }
 
-    // Right, bottom: the problems, and the picture search.
+    return rounds;
+}
+
+// The problems, and the picture search with the chosen card's voice.
+QHBoxLayout *MakerWindow::makeProblemsAndPicker()
+{
     auto *problems = new QVBoxLayout;
     problems->addWidget(new QLabel(QStringLiteral("<b>Nog te doen</b>"), this));
     m_problemList->setWordWrap(true);
@@ -225,17 +259,11 @@ MakerWindow::MakerWindow(QWidget *parent)
     bottom->addLayout(problems, 2);
     bottom->addLayout(picker, 3);
 
-    auto *right = new QVBoxLayout;
-    right->addLayout(top);
-    right->addWidget(m_readOnlyHint);
-    right->addLayout(rounds);
-    right->addLayout(bottom, 1);
+    return bottom;
+}
 
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
-
+void MakerWindow::connectControls()
+{
     connect(m_themes, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_switching || row < 0 || row >= m_entries.size())
             return;
@@ -247,37 +275,6 @@ MakerWindow::MakerWindow(QWidget *parent)
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) { m_document.typeName(0, 0, text); });
     connect(m_name, &QLineEdit::editingFinished, &m_document, &ThemeDocument::finishTyping);
     connect(m_themePicture, &QToolButton::clicked, this, [this] { choose(0, 1); });
-    // The stack's own actions and signals: they move after a step is done,
-    // where the document's changed() comes from inside the step.
-    QUndoStack *stack = m_document.undoStack();
-    m_undoAction = stack->createUndoAction(this, QStringLiteral("Ongedaan maken:"));
-    m_redoAction = stack->createRedoAction(this, QStringLiteral("Opnieuw:"));
-    m_undoAction->setShortcuts(QKeySequence::Undo);
-    // Under X11 the platform's redo is Ctrl+Shift+Z alone; Ctrl+Y is what many teachers know.
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-    for (const QKeySequence &keys :
-         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-        if (!redoKeys.contains(keys))
-            redoKeys << keys;
-    }
-    m_redoAction->setShortcuts(redoKeys);
-    for (QAction *action : {m_undoAction, m_redoAction})
-        action->setShortcutContext(Qt::WindowShortcut);
-    addAction(m_undoAction);
-    addAction(m_redoAction);
-    const auto mirror = [this](QAction *action, QPushButton *button) {
-        const auto follow = [action, button] {
-            button->setEnabled(action->isEnabled());
-            button->setToolTip(action->text());
-        };
-        follow();
-        connect(action, &QAction::changed, button, follow);
-        connect(button, &QPushButton::clicked, action, &QAction::trigger);
-    };
-    mirror(m_undoAction, m_undo);
-    mirror(m_redoAction, m_redo);
-    connect(stack, &QUndoStack::cleanChanged, this, &MakerWindow::showSaveState);
-    connect(stack, &QUndoStack::indexChanged, this, &MakerWindow::showSaveState);
     connect(m_save, &QPushButton::clicked, this, &MakerWindow::save);
     connect(m_search, &QLineEdit::textChanged, this, &MakerWindow::search);
     // Enter takes the result marked, the first unless the arrows moved on.
@@ -309,9 +306,47 @@ MakerWindow::MakerWindow(QWidget *parent)
     };
     for (const auto &shortcut : shortcuts)
         connect(new QShortcut(shortcut.keys, this), &QShortcut::activated, this, shortcut.run);
+}
 
+void MakerWindow::connectUndo()
+{
+    // The stack's own actions and signals: they move after a step is done,
+    // where the document's changed() comes from inside the step.
+    QUndoStack *stack = m_document.undoStack();
+    m_undoAction = stack->createUndoAction(this, QStringLiteral("Ongedaan maken:"));
+    m_redoAction = stack->createRedoAction(this, QStringLiteral("Opnieuw:"));
+    m_undoAction->setShortcuts(QKeySequence::Undo);
+    // Under X11 the platform's redo is Ctrl+Shift+Z alone; Ctrl+Y is what many teachers know.
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!redoKeys.contains(keys))
+            redoKeys << keys;
+    }
+    m_redoAction->setShortcuts(redoKeys);
+    for (QAction *action : {m_undoAction, m_redoAction})
+        action->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_undoAction);
+    addAction(m_redoAction);
+    const auto mirror = [this](QAction *action, QPushButton *button) {
+        const auto follow = [action, button] {
+            button->setEnabled(action->isEnabled());
+            button->setToolTip(action->text());
+        };
+        follow();
+        connect(action, &QAction::changed, button, follow);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    };
+    mirror(m_undoAction, m_undo);
+    mirror(m_redoAction, m_redo);
+    connect(stack, &QUndoStack::cleanChanged, this, &MakerWindow::showSaveState);
+    connect(stack, &QUndoStack::indexChanged, this, &MakerWindow::showSaveState);
+}
+
+// The teacher's own first, else the game's first theme, read-only.
+void MakerWindow::openFirstTheme()
+{
     fillThemeList(QString());
-    // The teacher's own first, else the game's first theme, read-only.
     for (const ThemeEntry &entry : std::as_const(m_entries)) {
         if (entry.own) {
             openTheme(entry.folder);

@@ -14,7 +14,9 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QHBoxLayout;
 class QListWidget;
+class QVBoxLayout;
 class QListWidgetItem;
 class QPushButton;
 class QToolButton;
@@ -82,6 +84,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's parts, laid out and wired once from the constructor.
+    QVBoxLayout *makeThemeColumn();
+    QHBoxLayout *makeThemeBar();
+    QHBoxLayout *makeRounds();
+    QHBoxLayout *makeProblemsAndPicker();
+    void connectControls();
+    // Undo and redo from the stack's own actions, mirrored on the buttons.
+    void connectUndo();
+    void openFirstTheme();
     // False when the teacher cancels: keep working on this theme.
     bool settleChanges();
     void discardNew();
