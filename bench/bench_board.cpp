@@ -3,9 +3,9 @@
 // a drag with the card's copy repainted, on the board as designed and on the
 // big board at 1920 x 1080. Run with -median to get medians.
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Drag.h"
-#include "toolkit/Image.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Drag.h"
+#include "toolkit/controls/Image.h"
 
 #include <QtTest>
 

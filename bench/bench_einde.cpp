@@ -5,8 +5,8 @@
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
-#include "toolkit/Image.h"
-#include "toolkit/ProgramEnd.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/platform/ProgramEnd.h"
 
 #include <QtTest>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
-#include "toolkit/MediaPlayer.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include "Footprint.h"
 

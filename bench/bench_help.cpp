@@ -5,10 +5,10 @@
 // the real timer. BENCH_SECONDS sets each CPU phase's length (default 10).
 #include "board/frmPlonkies.h"
 #include "help/frmHelp.h"
-#include "toolkit/Directories.h"
-#include "toolkit/DrawingSurface.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/DrawingSurface.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/files/Directories.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 //
 // usage: bench_idle [seconds per phase, default 30]
 #include "board/frmPlonkies.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Timer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,14 +3,14 @@
 // thumbnail of every picture). Each open is of a fresh copy of the theme, so
 // no cache helps; the figures are the median and the slowest of the runs,
 // wall clock and CPU of this thread.
-#include "board/PairsReader.h"
 #include "maker/LibrarySearch.h"
 #include "maker/MakerWindow.h"
 #include "maker/PictureImport.h"
+#include "pairs/PairsReader.h"
+#include "pairs/ThemeCheck.h"
+#include "pairs/Themes.h"
 #include "spel/PairsFile.h"
-#include "toolkit/Directories.h"
-#include "toolkit/ThemeCheck.h"
-#include "toolkit/Themes.h"
+#include "toolkit/files/Directories.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 // resident memory while a tune plays with only the main window open.
 #include "board/frmPlonkies.h"
 #include "music/frmMuziek.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/MediaPlayer.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -3,9 +3,9 @@
 // again (kept), counted in the mixer's own output frames; the time the speak
 // call takes; resident memory before and after the voice is loaded.
 // SDL's dummy driver pulls the audio in real time, as a device would.
-#include "toolkit/Directories.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

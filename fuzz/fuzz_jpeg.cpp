@@ -2,8 +2,8 @@
 // crashing or hanging: it counts only scans that are there (each at a 0xFFDA
 // of the bytes), never more than asked, and what it refuses, the SVG guard
 // refuses embedded too.
-#include "toolkit/JpegCheck.h"
-#include "toolkit/SvgGuard.h"
+#include "toolkit/files/JpegCheck.h"
+#include "toolkit/files/SvgGuard.h"
 
 #include <climits>
 #include <cstdint>

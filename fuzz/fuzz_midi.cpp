@@ -3,7 +3,7 @@
 // does. Debian's FluidSynth is not instrumented: the fuzzer gets no guidance
 // inside it, but a crash or a hang there is a finding, and what the pre-check
 // must refuse from then on.
-#include "toolkit/MidiCheck.h"
+#include "toolkit/sound/MidiCheck.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The safe file reader's limits: the input, less its first byte, is written to
 // a file, and the first byte chooses the limit (around the file's size) and the
 // rule. What comes back must be the file, or its prefix, never more than the limit.
-#include "toolkit/SafeFile.h"
+#include "toolkit/files/SafeFile.h"
 
 #include <cstdint>
 #include <cstdlib>

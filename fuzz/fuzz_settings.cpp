@@ -1,7 +1,7 @@
 // The settings file: whatever bytes are there, what is read is a value the
 // game writes, and writing it gives a file that reads back the same.
-#include "toolkit/Settings.h"
-#include "toolkit/Themes.h"
+#include "pairs/Settings.h"
+#include "pairs/Themes.h"
 
 #include <QDir>
 #include <QFile>

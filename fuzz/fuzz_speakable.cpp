@@ -3,7 +3,7 @@
 // (a timed run, not the replay), the real libespeak-ng then synthesises what
 // passed, into a callback that drops the samples: an uninstrumented library,
 // but a crash or abort in it is still a finding.
-#include "toolkit/SpeechText.h"
+#include "toolkit/sound/SpeechText.h"
 
 #include <espeak-ng/speak_lib.h>
 

@@ -1,7 +1,7 @@
 // The guard in front of Qt Svg. Besides not crashing or hanging, what it lets
 // through must parse, and hold no DOCTYPE, entity, processing instruction or
 // href that leaves the file: read back here with a reader of its own.
-#include "toolkit/SvgGuard.h"
+#include "toolkit/files/SvgGuard.h"
 
 #include <QXmlStreamReader>
 #include <cstdint>

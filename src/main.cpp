@@ -1,9 +1,9 @@
 #include "BuildConfig.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
-#include "toolkit/Desktop.h"
-#include "toolkit/GameFonts.h"
-#include "toolkit/QtTexts.h"
+#include "toolkit/platform/Desktop.h"
+#include "toolkit/platform/GameFonts.h"
+#include "toolkit/platform/QtTexts.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Errors.h"
-#include "toolkit/Image.h"
-#include "toolkit/Shape.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/platform/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

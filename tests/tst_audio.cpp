@@ -1,8 +1,8 @@
 // The real audio module, heard through SDL's disk driver, which writes what
 // the device would play to a file: silence all the time, and the effects
 // mixed into it.
-#include "toolkit/Directories.h"
-#include "toolkit/SoundEffects.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/SoundEffects.h"
 
 #include <QtTest>
 

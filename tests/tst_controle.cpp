@@ -1,10 +1,10 @@
 // plonkies-controle, the real executable, over a table of teachers' folders:
 // what it prints, line by line, and its exit status.
 #include "HostilePictures.h"
-#include "board/NameLabel.h"
-#include "toolkit/Directories.h"
-#include "toolkit/SpeechText.h"
-#include "toolkit/Themes.h"
+#include "pairs/NameLabel.h"
+#include "pairs/Themes.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/SpeechText.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
-#include "toolkit/Image.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/platform/Screen.h"
 
 #include <QtTest>
 #include <optional>

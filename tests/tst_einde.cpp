@@ -4,12 +4,12 @@
 #include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
-#include "toolkit/Form.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/MediaPlayer.h"
-#include "toolkit/ProgramEnd.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/platform/ProgramEnd.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QImageReader>
 #include <QtTest>

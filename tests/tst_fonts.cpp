@@ -3,7 +3,7 @@
 // the game's two font folders are read. Fontconfig is set up once a process,
 // so each case runs in a child process of this test.
 #include "BuildConfig.h"
-#include "toolkit/GameFonts.h"
+#include "toolkit/platform/GameFonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

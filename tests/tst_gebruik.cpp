@@ -5,11 +5,11 @@
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
 #include "screens/frmGebruik.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Links.h"
-#include "toolkit/PushButton.h"
-#include "toolkit/Shape.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/PushButton.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/platform/Links.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>

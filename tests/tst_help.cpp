@@ -4,12 +4,12 @@
 #include "board/frmPlonkies.h"
 #include "help/frmHelp.h"
 #include "screens/Programma.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Directories.h"
-#include "toolkit/DrawingSurface.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/DrawingSurface.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/files/Directories.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,12 +4,12 @@
 #include "BoardFixture.h"
 #include "HostilePictures.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Shape.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -3,18 +3,18 @@
 // the question when she closes with unsaved changes; the theme tried in the
 // game's board before it is saved, and its names heard and mended.
 #include "BoardFixture.h"
-#include "board/PairsCheck.h"
-#include "board/PairsReader.h"
 #include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
 #include "maker/MakerWindow.h"
 #include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Label.h"
-#include "toolkit/Speech.h"
-#include "toolkit/Themes.h"
+#include "pairs/PairsCheck.h"
+#include "pairs/PairsReader.h"
+#include "pairs/Themes.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QtTest>
 

@@ -1,18 +1,18 @@
 // The Maker's model without a window: edits and undo, the checks as a teacher
 // reads them, saving in the game's format, and the theme folders.
 #include "BoardFixture.h"
-#include "board/PairsCheck.h"
-#include "board/PairsReader.h"
 #include "maker/PictureImport.h"
 #include "maker/Recovery.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
-#include "toolkit/Colours.h"
-#include "toolkit/Directories.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/Themes.h"
+#include "pairs/PairsCheck.h"
+#include "pairs/PairsReader.h"
+#include "pairs/Themes.h"
+#include "toolkit/controls/Colours.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/files/FileWrite.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The Maker's parts without a window: searching the picture library, taking
 // in a teacher's own pictures, and a theme as one zip file for a colleague.
 #include "HostilePictures.h"
-#include "board/PairsCheck.h"
 #include "maker/LibrarySearch.h"
 #include "maker/PictureImport.h"
 #include "maker/ThemeArchive.h"
-#include "toolkit/Picture.h"
+#include "pairs/PairsCheck.h"
+#include "toolkit/controls/Picture.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -6,11 +6,11 @@
 #include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/MediaPlayer.h"
-#include "toolkit/Shape.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QDir>
 #include <QInputDialog>

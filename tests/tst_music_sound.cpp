@@ -1,7 +1,7 @@
 // A tune really sounds: SDL's disk audio driver writes the mixed output to a
 // file, and what the synth wrote there is not silence. It plays in real time,
 // so it is kept short.
-#include "toolkit/MediaPlayer.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

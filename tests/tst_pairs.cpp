@@ -2,12 +2,12 @@
 // shows and where, what the child sees of names and pictures, and what is
 // told when the file or a picture is bad.
 #include "BoardFixture.h"
-#include "board/NameLabel.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Shape.h"
+#include "pairs/NameLabel.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,13 +1,13 @@
 // Dragging cards with the real mouse and a finger: matching, score, sounds.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Drag.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Shape.h"
-#include "toolkit/SoundEffects.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Drag.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/sound/SoundEffects.h"
 
 #include <QPointingDevice>
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "BoardFixture.h"
 #include "board/Preview.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Settings.h"
+#include "pairs/Settings.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
 
 #include <QtTest>
 

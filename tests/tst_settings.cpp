@@ -4,13 +4,13 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "music/frmMuziek.h"
+#include "pairs/Settings.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
-#include "toolkit/ChoiceBox.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/MediaPlayer.h"
-#include "toolkit/Settings.h"
+#include "toolkit/controls/ChoiceBox.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The set-up of an exercise and the settings panels that start a new one.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Shape.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
 
 #include <QtTest>
 

@@ -2,14 +2,14 @@
 // pictures and names they give at both levels, and the sound effects.
 #include "board/frmPlonkies.h"
 #include "spel/Bibliotheek.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Errors.h"
-#include "toolkit/Fonts.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Picture.h"
-#include "toolkit/SafeFile.h"
-#include "toolkit/TextFile.h"
+#include "toolkit/controls/Fonts.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Picture.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/files/SafeFile.h"
+#include "toolkit/files/TextFile.h"
+#include "toolkit/platform/Errors.h"
 
 #include <QCryptographicHash>
 #include <QFontMetrics>

@@ -3,18 +3,18 @@
 // so no tune plays unless a case copies them.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "pairs/Settings.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
 #include "screens/frmIntro.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/ProgramEnd.h"
-#include "toolkit/Settings.h"
-#include "toolkit/Shape.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/platform/ProgramEnd.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QCheckBox>
 #include <QInputDialog>

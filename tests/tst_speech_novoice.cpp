@@ -2,9 +2,9 @@
 // the voice, and says why once.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Shape.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QtTest>
 

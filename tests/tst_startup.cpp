@@ -3,8 +3,8 @@
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
-#include "toolkit/Label.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Timer.h"
 
 #include <QInputDialog>
 #include <QLabel>

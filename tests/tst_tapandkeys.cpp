@@ -2,15 +2,15 @@
 // and a finger; and playing by keyboard alone, with the board's focus mark.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/ChoiceBox.h"
-#include "toolkit/Drag.h"
-#include "toolkit/FocusMark.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Shape.h"
-#include "toolkit/SoundEffects.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/ChoiceBox.h"
+#include "toolkit/controls/Drag.h"
+#include "toolkit/controls/FocusMark.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/sound/SoundEffects.h"
 
 #include <QPointingDevice>
 #include <QtTest>

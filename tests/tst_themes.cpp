@@ -3,16 +3,16 @@
 // chosen, as a level change does.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/ChoiceBox.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Settings.h"
-#include "toolkit/Shape.h"
-#include "toolkit/Speech.h"
-#include "toolkit/ThemeCheck.h"
-#include "toolkit/Themes.h"
+#include "pairs/Settings.h"
+#include "pairs/ThemeCheck.h"
+#include "pairs/Themes.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/ChoiceBox.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QDir>
 #include <QPushButton>

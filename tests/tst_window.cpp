@@ -6,7 +6,7 @@
 #include "board/frmPlonkies.h"
 #include "screens/Programma.h"
 #include "screens/frmGebruik.h"
-#include "toolkit/Image.h"
+#include "toolkit/controls/Image.h"
 
 #include <QtTest>
 #include <memory>

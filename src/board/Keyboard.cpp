@@ -2,10 +2,10 @@
 // Left and Right over the targets, Enter to drop, Escape to put it back; Tab
 // through everything else the mouse can reach.
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/FocusMark.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/FocusMark.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
 
 #include <QKeyEvent>
 #include <algorithm>

@@ -2,10 +2,10 @@
 #include "board/frmPlonkies.h"
 #include "music/Muziek.h"
 #include "music/frmMuziek.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Image.h"
-#include "toolkit/MediaPlayer.h"
-#include "toolkit/Shape.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QRadioButton>
 

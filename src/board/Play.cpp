@@ -1,14 +1,14 @@
 // Dragging a card, matching it with a target, and the score: the core judges
 // every drop, from a drag, a tap or a key alike; the board shows what it did.
 #include "board/frmPlonkies.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Drag.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Shape.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Drag.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QCheckBox>
 

@@ -1,9 +1,9 @@
 #include "board/Preview.h"
 #include "board/frmPlonkies.h"
-#include "toolkit/Errors.h"
-#include "toolkit/Image.h"
-#include "toolkit/Shape.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Shape.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/platform/Errors.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -2,8 +2,8 @@
 // prompt's question, and the name of a partner picture, for children who
 // can't read yet. Only while the sounds are on.
 #include "board/frmPlonkies.h"
-#include "toolkit/Label.h"
-#include "toolkit/Speech.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QCheckBox>
 

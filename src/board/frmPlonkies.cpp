@@ -1,11 +1,11 @@
 #include "board/frmPlonkies.h"
-#include "board/PairsReader.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Drag.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/Speech.h"
-#include "toolkit/Timer.h"
+#include "pairs/PairsReader.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Drag.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -2,11 +2,11 @@
 #include "board/frmPlonkiesUi.h"
 #include "decor/Ogen.h"
 #include "decor/Titel.h"
+#include "pairs/Settings.h"
+#include "pairs/Themes.h"
 #include "spel/Dealer.h"
-#include "toolkit/Form.h"
-#include "toolkit/Picture.h"
-#include "toolkit/Settings.h"
-#include "toolkit/Themes.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Picture.h"
 
 #include <QPoint>
 #include <QStringList>

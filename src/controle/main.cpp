@@ -4,10 +4,10 @@
 //   plonkies-controle PATH    PATH: the pairs file, or the folder that holds Data/plonkies.txt
 //   plonkies-controle --help  the usage text (also -h)
 //   exit status: 0 the file serves both levels (warnings allowed), 1 it does not, 2 usage error
-#include "board/PairsCheck.h"
+#include "pairs/PairsCheck.h"
+#include "pairs/Themes.h"
 #include "spel/PairsFile.h"
-#include "toolkit/SpeechText.h"
-#include "toolkit/Themes.h"
+#include "toolkit/sound/SpeechText.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "decor/Ogen.h"
-#include "toolkit/Image.h"
-#include "toolkit/Screen.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/platform/Screen.h"
 
 using namespace toolkit;
 

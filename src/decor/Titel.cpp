@@ -1,5 +1,5 @@
 #include "decor/Titel.h"
-#include "toolkit/Form.h"
+#include "toolkit/controls/Form.h"
 
 Titel::Titel(toolkit::Form &window)
     : m_window(window)

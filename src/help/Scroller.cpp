@@ -1,9 +1,9 @@
 // The help window's scroller: its background and its frame step.
 #include "help/frmHelp.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/DrawingSurface.h"
-#include "toolkit/Frame.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/DrawingSurface.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Timer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
 #include "help/frmHelp.h"
 #include "spel/TextLines.h"
-#include "toolkit/Buttons.h"
-#include "toolkit/Colours.h"
-#include "toolkit/Directories.h"
-#include "toolkit/DrawingSurface.h"
-#include "toolkit/Fonts.h"
-#include "toolkit/Frame.h"
-#include "toolkit/SafeFile.h"
-#include "toolkit/TextFile.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Colours.h"
+#include "toolkit/controls/DrawingSurface.h"
+#include "toolkit/controls/Fonts.h"
+#include "toolkit/controls/Frame.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/files/SafeFile.h"
+#include "toolkit/files/TextFile.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "toolkit/DrawingSurface.h"
-#include "toolkit/Form.h"
+#include "toolkit/controls/DrawingSurface.h"
+#include "toolkit/controls/Form.h"
 
 #include <QStringList>
 #include <QVector>

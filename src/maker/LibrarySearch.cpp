@@ -1,7 +1,7 @@
 #include "maker/LibrarySearch.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Picture.h"
-#include "toolkit/SafeFile.h"
+#include "toolkit/controls/Picture.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/files/SafeFile.h"
 
 #include <QCache>
 #include <QDateTime>

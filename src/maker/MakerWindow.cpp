@@ -5,14 +5,14 @@
 #include "maker/Recovery.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/Logging.h"
-#include "toolkit/ProgramEnd.h"
-#include "toolkit/QtTexts.h"
-#include "toolkit/SafeFile.h"
-#include "toolkit/Speech.h"
-#include "toolkit/StopSignals.h"
-#include "toolkit/Themes.h"
+#include "pairs/Themes.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/files/SafeFile.h"
+#include "toolkit/platform/Logging.h"
+#include "toolkit/platform/ProgramEnd.h"
+#include "toolkit/platform/QtTexts.h"
+#include "toolkit/platform/StopSignals.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
-#include "board/PairsCheck.h"
 #include "maker/LibrarySearch.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
+#include "pairs/PairsCheck.h"
 
 #include <QList>
 #include <QLockFile>

@@ -1,8 +1,8 @@
 #include "maker/PictureImport.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/JpegCheck.h"
-#include "toolkit/Picture.h"
-#include "toolkit/SafeFile.h"
+#include "toolkit/controls/Picture.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/files/JpegCheck.h"
+#include "toolkit/files/SafeFile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "maker/Recovery.h"
 #include "maker/ThemeDocument.h"
 #include "maker/ThemeFolders.h"
+#include "pairs/Themes.h"
 #include "spel/PairsFile.h"
 #include "spel/TextLines.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/Logging.h"
-#include "toolkit/SafeFile.h"
-#include "toolkit/Themes.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/files/SafeFile.h"
+#include "toolkit/platform/Logging.h"
 
 #include <QDir>
 #include <QDirIterator>

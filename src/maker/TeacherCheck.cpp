@@ -1,6 +1,6 @@
 #include "maker/TeacherCheck.h"
-#include "board/PairsCheck.h"
 #include "maker/ThemeDocument.h"
+#include "pairs/PairsCheck.h"
 
 #include <QFileInfo>
 #include <QSet>

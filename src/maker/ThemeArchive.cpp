@@ -2,9 +2,9 @@
 #include "maker/PictureImport.h"
 #include "spel/Bibliotheek.h"
 #include "spel/PairsFile.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/Picture.h"
-#include "toolkit/SafeFile.h"
+#include "toolkit/controls/Picture.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/files/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>

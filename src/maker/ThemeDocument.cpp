@@ -1,11 +1,11 @@
 #include "maker/ThemeDocument.h"
-#include "board/PairsReader.h"
+#include "pairs/PairsReader.h"
 #include "spel/Bibliotheek.h"
 #include "spel/PairsFile.h"
 #include "spel/TextLines.h"
-#include "toolkit/Directories.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/SafeFile.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/files/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "maker/ThemeFolders.h"
 #include "maker/ThemeDocument.h"
-#include "toolkit/Directories.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/SafeFile.h"
-#include "toolkit/Themes.h"
+#include "pairs/Themes.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/files/SafeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

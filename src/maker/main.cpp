@@ -3,11 +3,11 @@
 #include "maker/MakerWindow.h"
 #include "maker/Recovery.h"
 #include "maker/ThemeArchive.h"
-#include "toolkit/FileWrite.h"
-#include "toolkit/QtTexts.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
-#include "toolkit/Themes.h"
+#include "pairs/Themes.h"
+#include "toolkit/files/FileWrite.h"
+#include "toolkit/platform/QtTexts.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,8 +1,8 @@
 #include "music/Muziek.h"
 #include "music/frmMuziek.h"
 #include "spel/Tunes.h"
-#include "toolkit/Directories.h"
-#include "toolkit/MediaPlayer.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 using toolkit::MediaPlayer;
 

@@ -1,6 +1,6 @@
 #include "music/frmMuziek.h"
 #include "music/Muziek.h"
-#include "toolkit/MediaPlayer.h"
+#include "toolkit/sound/MediaPlayer.h"
 
 #include <QCloseEvent>
 

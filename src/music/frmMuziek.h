@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/Form.h"
+#include "toolkit/controls/Form.h"
 
 namespace toolkit {
 class MediaPlayer;

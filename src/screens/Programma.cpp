@@ -2,15 +2,15 @@
 #include "board/frmPlonkies.h"
 #include "help/frmHelp.h"
 #include "music/frmMuziek.h"
+#include "pairs/Settings.h"
 #include "screens/frmEinde.h"
 #include "screens/frmGebruik.h"
-#include "toolkit/Errors.h"
-#include "toolkit/Form.h"
-#include "toolkit/Image.h"
-#include "toolkit/MediaPlayer.h"
-#include "toolkit/Settings.h"
-#include "toolkit/SoundEffects.h"
-#include "toolkit/Speech.h"
+#include "toolkit/controls/Form.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/platform/Errors.h"
+#include "toolkit/sound/MediaPlayer.h"
+#include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 
 Programma::Programma() = default;

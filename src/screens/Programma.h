@@ -1,5 +1,5 @@
 #pragma once
-#include "toolkit/Settings.h"
+#include "pairs/Settings.h"
 
 #include <QList>
 #include <QObject>

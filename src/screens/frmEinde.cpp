@@ -1,11 +1,11 @@
 #include "screens/frmEinde.h"
-#include "toolkit/Colours.h"
-#include "toolkit/Directories.h"
-#include "toolkit/Image.h"
-#include "toolkit/Label.h"
-#include "toolkit/ProgramEnd.h"
-#include "toolkit/Speech.h"
-#include "toolkit/Timer.h"
+#include "toolkit/controls/Colours.h"
+#include "toolkit/controls/Image.h"
+#include "toolkit/controls/Label.h"
+#include "toolkit/controls/Timer.h"
+#include "toolkit/files/Directories.h"
+#include "toolkit/platform/ProgramEnd.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QDebug>
 

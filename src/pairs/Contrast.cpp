@@ -1,0 +1,87 @@
+#include "pairs/Contrast.h"
+
+#include <QList>
+#include <array>
+#include <cmath>
+
+namespace toolkit::contrast {
+
+namespace {
+using Lab = std::array<double, 3>;
+
+// sRGB (D65) to CIE L*a*b*.
+Lab lab(QColor colour)
+{
+    const auto linear = [](int channel) {
+        const double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(colour.red()), g = linear(colour.green()), b = linear(colour.blue());
+    const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    const double x = f((r * 0.4124 + g * 0.3576 + b * 0.1805) / 0.95047);
+    const double y = f(r * 0.2126 + g * 0.7152 + b * 0.0722);
+    const double z = f((r * 0.0193 + g * 0.1192 + b * 0.9505) / 1.08883);
+    return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
+}
+
+double distance(const Lab &a, const Lab &b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+} // namespace
+
+double distance(QColor a, QColor b)
+{
+    return distance(lab(a), lab(b));
+}
+
+double mergedShare(const QImage &picture, QColor background)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    if (w == 0 || h == 0)
+        return 0;
+    const Lab bg = lab(background);
+    enum : quint8 { Shows, Faint, Reached };
+    QList<quint8> state(qsizetype(w) * h, Shows);
+    QList<qsizetype> todo;
+    qsizetype area = 0, merged = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const qsizetype i = qsizetype(y) * w + x;
+            if (qAlpha(row[x]) < 128) {
+                state[i] = Reached;
+                todo.append(i);
+                continue;
+            }
+            ++area;
+            const bool faint = distance(lab(QColor::fromRgb(row[x])), bg) < MaxFaintDistance;
+            if (!faint)
+                continue;
+            // A faint pixel on the image's edge touches the background beyond it.
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                state[i] = Reached;
+                todo.append(i);
+                ++merged;
+            } else {
+                state[i] = Faint;
+            }
+        }
+    }
+    while (!todo.isEmpty()) {
+        const qsizetype i = todo.takeLast();
+        const int x = int(i % w);
+        const qsizetype neighbours[] = {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, i - w, i + w};
+        for (const qsizetype j : neighbours) {
+            if (j >= 0 && j < state.size() && state[j] == Faint) {
+                state[j] = Reached;
+                ++merged;
+                todo.append(j);
+            }
+        }
+    }
+    return area ? double(merged) / area : 0;
+}
+
+} // namespace toolkit::contrast

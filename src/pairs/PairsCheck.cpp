@@ -1,0 +1,212 @@
+#include "pairs/PairsCheck.h"
+#include "pairs/Contrast.h"
+#include "pairs/NameLabel.h"
+#include "pairs/PairsReader.h"
+#include "toolkit/controls/Colours.h"
+#include "toolkit/controls/Picture.h"
+#include "toolkit/files/SafeFile.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <algorithm>
+
+using toolkit::Picture;
+namespace contrast = toolkit::contrast;
+
+namespace {
+// Each background a picture is too pale for, with the share that merges.
+// Kept by the file's bytes for the program's run: the Maker checks again at
+// every edit and a copied theme has the same pictures, and measuring is the
+// slow part of a check.
+QList<QPair<int, double>> paleness(const QString &path, const Picture &picture, const QList<QColor> &backgrounds)
+{
+    static QHash<QByteArray, QList<QPair<int, double>>> measured;
+    QByteArray bytes;
+    QByteArray key;
+    if (toolkit::readDataFile(path, toolkit::limits::BitmapPicture, &bytes, nullptr))
+        key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (!key.isEmpty() && measured.contains(key))
+        return measured.value(key);
+    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
+    QList<QPair<int, double>> tooPale;
+    for (int b = 0; b < backgrounds.size(); ++b) {
+        const double share = contrast::mergedShare(shown, backgrounds.at(b));
+        if (share > contrast::MaxMergedShare)
+            tooPale.append({b, share});
+    }
+    if (!key.isEmpty()) {
+        if (measured.size() > 4000)
+            measured.clear();
+        measured.insert(key, tooPale);
+    }
+    return tooPale;
+}
+} // namespace
+
+QString PairsCheck::Problem::describe() const
+{
+    if (line == 0)
+        return text;
+    if (field < 0)
+        return QStringLiteral("regel %1: %2").arg(line).arg(text);
+    return QStringLiteral("regel %1, veld %2: %3").arg(line).arg(field).arg(text);
+}
+
+bool PairsCheck::run(const QString &pairsFile, QString *error)
+{
+    spel::PairsFile file;
+    if (!loadPairs(pairsFile, &file, error))
+        return false;
+    QList<QStringList> lines;
+    for (int line = 1; line <= file.lineCount(); ++line)
+        lines << file.fields(line);
+    check(pairsFile, lines);
+    return true;
+}
+
+void PairsCheck::check(const QString &pairsFile, const QList<QStringList> &lines)
+{
+    m_pairsFile = pairsFile;
+    m_problems.clear();
+    m_seen.clear();
+    m_judged.clear();
+    checkLines(lines);
+    // The report reads top to bottom, as the teacher reads her file.
+    std::stable_sort(m_problems.begin(), m_problems.end(),
+                     [](const Problem &a, const Problem &b) { return a.line < b.line; });
+}
+
+void PairsCheck::checkLines(const QList<QStringList> &lines)
+{
+    if (lines.size() < spel::PairsFile::LinesUsed) {
+        add(Kind::FewLines, 0, -1,
+            QStringLiteral("het bestand heeft %1 regels; er zijn er minstens %2 nodig")
+                .arg(lines.size())
+                .arg(spel::PairsFile::LinesUsed),
+            0);
+    }
+    const int count = qMin(int(lines.size()), int(spel::PairsFile::LinesUsed));
+    for (int line = 1; line <= count; ++line) {
+        const QStringList &fields = lines.at(line - 1);
+        for (int level = 1; level <= 2; ++level) {
+            if (fields.size() < spel::PairsFile::fieldsNeeded(level)) {
+                // Too few for level 1 is too few for both: one report.
+                add(Kind::FewFields, line, -1,
+                    QStringLiteral("%1 velden; voor %2 zijn er minstens %3 nodig")
+                        .arg(fields.size())
+                        .arg(spel::PairsFile::levelName(level))
+                        .arg(spel::PairsFile::fieldsNeeded(level)),
+                    level == 1 ? 0 : 2);
+                break;
+            }
+            const int base = level == 1 ? 0 : 2;
+            for (int member = 0; member < 2; ++member)
+                checkPicture(line, base + member, fields.at(base + member), level);
+            for (int member = 0; member < 2; ++member)
+                checkName(line, base + 4 + member, fields.at(base + 4 + member), level);
+        }
+    }
+    checkRounds();
+}
+
+bool PairsCheck::serves(int level) const
+{
+    for (const Problem &p : m_problems) {
+        if (level == 1 ? p.level1 : p.level2)
+            return false;
+    }
+    return true;
+}
+
+void PairsCheck::checkPicture(int line, int field, const QString &literal, int level)
+{
+    if (literal.isEmpty()) {
+        add(Kind::NoPicture, line, field, QStringLiteral("geen beeldje opgegeven"), level);
+        return;
+    }
+    QString path, problem;
+    const Picture picture = loadPairsPicture(m_pairsFile, literal, &path, &problem);
+    if (picture.isNull()) {
+        add(Kind::BadPicture, line, field, problem, level);
+        return;
+    }
+    m_seen.append({line, field, level, QFileInfo(path).absoluteFilePath(), true, literal});
+    // Judged once for each file, at the size the board shows it.
+    if (m_judged.contains(path))
+        return;
+    m_judged.insert(path);
+    const struct
+    {
+        QColor colour;
+        const char *name;
+    } backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
+    const QList<QPair<int, double>> tooPale = paleness(path, picture, {backgrounds[0].colour, backgrounds[1].colour});
+    for (const auto &[b, share] : tooPale) {
+        warn(Kind::PalePicture, line, field,
+             QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
+                 .arg(literal, QLatin1String(backgrounds[b].name))
+                 .arg(qRound(share * 100)));
+    }
+}
+
+void PairsCheck::checkName(int line, int field, const QString &name, int level)
+{
+    if (name.trimmed().isEmpty()) {
+        // The game deals it all the same, silent and blank under its picture.
+        warn(Kind::NoName, line, field, QStringLiteral("geen naam opgegeven"));
+        return;
+    }
+    m_seen.append({line, field, level, name.trimmed().toLower(), false, name});
+    if (NameLabel::fits(name))
+        return;
+    add(Kind::WideName, line, field,
+        QStringLiteral("de naam \"%1\" is te breed voor zijn vakje (%2 beeldpunten; er passen er %3)")
+            .arg(name)
+            .arg(NameLabel::textWidth(name))
+            .arg(NameLabel::widthInPixels()),
+        level);
+}
+
+// level 0: both levels.
+void PairsCheck::add(Kind kind, int line, int field, const QString &text, int level)
+{
+    m_problems.append({line, field, text, level != 2, level != 1, kind});
+}
+
+void PairsCheck::warn(Kind kind, int line, int field, const QString &text)
+{
+    m_problems.append({line, field, QStringLiteral("waarschuwing: ") + text, false, false, kind});
+}
+
+// Lines r, r + 3, r + 6, r + 9 and r + 12 meet on one board: a picture or a
+// name twice among them shows twice, or leaves a card two partners.
+void PairsCheck::checkRounds()
+{
+    for (qsizetype later = 0; later < m_seen.size(); ++later) {
+        const Seen &b = m_seen.at(later);
+        for (qsizetype earlier = 0; earlier < later; ++earlier) {
+            const Seen &a = m_seen.at(earlier);
+            if (a.level != b.level || a.picture != b.picture || a.line == b.line || a.line % 3 != b.line % 3
+                || a.key != b.key)
+                continue;
+            const int first = (a.line - 1) % 3 + 1;
+            add(b.picture ? Kind::RepeatPicture : Kind::RepeatName, b.line, b.field,
+                QStringLiteral("%1 \"%2\" staat ook op regel %3 (veld %4); regels %5, %6, %7, %8 en %9 komen "
+                               "samen in één ronde")
+                    .arg(b.picture ? QStringLiteral("beeldje") : QStringLiteral("naam"), b.text)
+                    .arg(a.line)
+                    .arg(a.field)
+                    .arg(first)
+                    .arg(first + 3)
+                    .arg(first + 6)
+                    .arg(first + 9)
+                    .arg(first + 12),
+                b.level);
+            m_problems.last().otherLine = a.line;
+            m_problems.last().otherField = a.field;
+            break; // once for each repeat, against its first showing
+        }
+    }
+}

@@ -1,6 +1,0 @@
-#include "toolkit/Logging.h"
-
-Q_LOGGING_CATEGORY(lcAudio, "plonkies.audio", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcData, "plonkies.data", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcSettings, "plonkies.settings", QtWarningMsg)
-Q_LOGGING_CATEGORY(lcTexts, "plonkies.texts", QtWarningMsg)

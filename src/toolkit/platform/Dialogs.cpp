@@ -1,0 +1,20 @@
+#include "toolkit/platform/Dialogs.h"
+
+#include <QInputDialog>
+
+namespace toolkit {
+
+QString askText(QWidget *parent, const QString &title, const QString &prompt)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(QString());
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annuleren"));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.textValue();
+}
+
+} // namespace toolkit
