@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "HostilePictures.h"
 #include "board/frmPlonkies.h"
+#include "screens/GameAudio.h"
 #include "toolkit/controls/Frame.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
@@ -363,6 +364,7 @@ void HostileTest::hostileSoundStaysSilent()
     const QString blip = fixture.dir() + "/Geluid/blip.wav";
     makeHostile(blip, Kind(kind), bytes, size);
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
 
@@ -411,6 +413,7 @@ void HostileTest::controlCharactersLeftOutOfNames()
         lines[n - 1].replace(QStringLiteral("|a%1|b%1|").arg(n), "|" + written + "|" + written + "|");
     BoardFixture fixture(lines);
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
 

@@ -4,6 +4,7 @@
 #include "board/frmPlonkies.h"
 #include "music/Muziek.h"
 #include "music/frmMuziek.h"
+#include "screens/GameAudio.h"
 #include "screens/Programma.h"
 #include "screens/frmIntro.h"
 #include "toolkit/controls/Frame.h"
@@ -207,6 +208,7 @@ void MusicTest::muziekAanUit()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*cooleys.mid: het bestand bestaat niet"));
     frmMuziek host;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     if (stopFirst)
         host.MediaPlayer1->stop();
@@ -252,6 +254,7 @@ void MusicTest::panelPlaysTheChosenTune()
     copyTunes(fixture.dir());
     frmMuziek host;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     PlayerLog log(host.MediaPlayer1);
 
@@ -277,6 +280,7 @@ void MusicTest::panelOpenAndClosed()
     copyTunes(fixture.dir());
     frmMuziek host;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QVERIFY(!w.ui().fraMuziek->isVisible());
     QVERIFY(w.ui().imgMuziek2->isEnabled());
@@ -312,6 +316,7 @@ void MusicTest::okPlaysAfterTheMusicWasSwitchedOff()
     copyTunes(fixture.dir());
     frmMuziek host;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     click(w.ui().imgMuziek);
     QCOMPARE(host.MediaPlayer1->playState(), int(MediaPlayer::Stopped));
@@ -401,6 +406,7 @@ void MusicTest::captionsFit()
     QFETCH(int, option);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     QRadioButton *button = w.ui().optMuziek[option];
     QCOMPARE(QFontInfo(button->font()).family(), QString("Liberation Sans"));
     QStyleOptionButton style;
@@ -436,6 +442,7 @@ void MusicTest::loudspeakerCrossedOutWhileSilent()
     toolkit::StoredSettings settings;
     settings.music = musicOn;
     frmPlonkies w(settings);
+    GameAudio audio(&w);
     showForTest(w);
 
     bool sounds = musicOn && tunes;

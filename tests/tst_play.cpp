@@ -1,6 +1,7 @@
 // Dragging cards with the real mouse and a finger: matching, score, sounds.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "screens/GameAudio.h"
 #include "toolkit/controls/Buttons.h"
 #include "toolkit/controls/Drag.h"
 #include "toolkit/controls/Frame.h"
@@ -66,6 +67,7 @@ void PlayTest::rightDropFillsTheTarget()
     QFETCH(bool, onDot);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     const int j = matchingTarget(w, card);
@@ -108,6 +110,7 @@ void PlayTest::dropsThatChangeNothing()
     QFETCH(QString, where);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     const int card = 0;
@@ -155,6 +158,7 @@ void PlayTest::lastTargetUnderThePointerDecides()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QWindow *window = w.windowHandle();
     const int right = matchingTarget(w, 0);
@@ -181,6 +185,7 @@ void PlayTest::sameCardTwice()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     const int j = matchingTarget(w, 2);
@@ -195,6 +200,7 @@ void PlayTest::fourRightDropsEndTheExercise()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     for (int i = 0; i < 3; ++i)
@@ -240,6 +246,7 @@ void PlayTest::soundSwitchIsReadAtTheDrop()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     w.imgInstellen_Click();
@@ -259,6 +266,7 @@ void PlayTest::previewLifetimeAndPointers()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QWindow *window = w.windowHandle();
     const QPoint cardPoint = centreIn(w, w.ui().imgBeeld1[1]);
@@ -307,6 +315,7 @@ void PlayTest::fingerDragFillsTheTarget()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     // The test owns the device it creates.
     const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
@@ -328,6 +337,7 @@ void PlayTest::copyOfTheCardFollowsThePointer()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QWindow *window = w.windowHandle();
     QWidget *ghost = w.drag().ghost();
@@ -349,6 +359,7 @@ void PlayTest::missingOrBrokenSoundsAreSilent()
     QVERIFY(QFile::remove(fixture.dir() + "/Geluid/blip.wav"));
     writeFile(fixture.dir() + "/Geluid/goed.wav", "RIFF this is no wave");
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     completeExercise(w);
@@ -363,6 +374,7 @@ void PlayTest::dragEndsWithoutDropWhenTheWindowIsLeft()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QWindow *window = w.windowHandle();
     const int j = matchingTarget(w, 0);

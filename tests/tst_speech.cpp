@@ -2,6 +2,7 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "pairs/Settings.h"
+#include "screens/GameAudio.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
 #include "screens/frmIntro.h"
@@ -165,6 +166,7 @@ void SpeechTest::clicksThatSpeak()
     QFETCH(QString, what);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
     QWidget *control = what == "Label1"   ? static_cast<QWidget *>(w.ui().Label1)
@@ -187,6 +189,7 @@ void SpeechTest::rightDropsSayTheCardsName()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
@@ -217,6 +220,7 @@ void SpeechTest::pickingUpSaysTheCardsName()
     QFETCH(bool, byKeys);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -243,6 +247,7 @@ void SpeechTest::silentWithTheSoundsOff()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
     w.ui().chkGeluid->setChecked(false);
@@ -310,6 +315,7 @@ void SpeechTest::tableMendsWords()
     BoardFixture fixture(lines);
     writeFile(fixture.dir() + "/Data/Uitspraak.txt", table);
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
 
@@ -326,6 +332,7 @@ void SpeechTest::brokenTableSpeaksUnmended()
     BoardFixture fixture;
     QDir(fixture.dir()).mkpath("Data/Uitspraak.txt"); // a folder where the table should be
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
 

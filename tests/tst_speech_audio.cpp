@@ -4,6 +4,7 @@
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
 #include "pairs/Settings.h"
+#include "screens/GameAudio.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
 #include "screens/frmIntro.h"
@@ -179,6 +180,7 @@ void SpeechAudioTest::rightDropSaysTheNameAfterTheBlip()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     const qint64 before = mark();
     dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
@@ -192,6 +194,7 @@ void SpeechAudioTest::fourthDropKeepsBlipNameAndEndingSound()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     for (int i = 0; i < 3; ++i)
         dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
@@ -231,6 +234,7 @@ void SpeechAudioTest::nameAsLoudAsTheEffectBesideIt()
     QFETCH(bool, againstEnding);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     for (int i = 0; i < drop - 1; ++i)
         dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
@@ -256,6 +260,7 @@ void SpeechAudioTest::silentWithTheSoundsOff()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     w.ui().chkGeluid->setChecked(false);
     QTest::qWait(1500); // whatever played before ends
@@ -279,6 +284,7 @@ void SpeechAudioTest::newRoundCutsTheSpeech()
     QFETCH(bool, settings);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     w.imgInstellen_Click();
     w.ui().cmdOpnieuw->show();
@@ -465,6 +471,7 @@ void SpeechAudioTest::longTextLeavesTheBoardResponding()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     toolkit::Speech &speech = toolkit::Speech::instance();
     speech.stop();

@@ -2,6 +2,7 @@
 // the voice, and says why once.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "screens/GameAudio.h"
 #include "toolkit/controls/Shape.h"
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
@@ -30,6 +31,7 @@ void NoVoiceTest::effectsAsBeforeAndOneWarning()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);

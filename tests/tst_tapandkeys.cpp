@@ -2,6 +2,7 @@
 // and a finger; and playing by keyboard alone, with the board's focus mark.
 #include "BoardFixture.h"
 #include "board/frmPlonkies.h"
+#include "screens/GameAudio.h"
 #include "toolkit/controls/Buttons.h"
 #include "toolkit/controls/ChoiceBox.h"
 #include "toolkit/controls/Drag.h"
@@ -102,6 +103,7 @@ void TapAndKeysTest::exercisePlayedByTaps()
     QFETCH(bool, byFinger);
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     const std::unique_ptr<QPointingDevice> touchScreen(byFinger ? QTest::createTouchDevice() : nullptr);
     QPointingDevice *finger = touchScreen.get();
@@ -254,6 +256,7 @@ void TapAndKeysTest::exercisePlayedByKeys()
 {
     BoardFixture fixture;
     frmPlonkies w;
+    GameAudio audio(&w);
     showActive(w);
     QSignalSpy played(&toolkit::SoundEffects::instance(), &toolkit::SoundEffects::playRequested);
     QSignalSpy pickedUp(&w, &frmPlonkies::cardPickedUp);

@@ -6,6 +6,7 @@
 #include "pairs/Settings.h"
 #include "pairs/ThemeCheck.h"
 #include "pairs/Themes.h"
+#include "screens/GameAudio.h"
 #include "toolkit/controls/Buttons.h"
 #include "toolkit/controls/ChoiceBox.h"
 #include "toolkit/controls/Frame.h"
@@ -279,6 +280,7 @@ void ThemesTest::voiceSaysTheThemesNames()
     BoardFixture fixture;
     writeTheme(userThemes(fixture) + "/dieren", "d", "naam|Dieren\nbeeld|\\Beeld\\da1.svg\n");
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     choose(w, "Dieren");
     click(w.ui().cmdInstellen);
@@ -299,6 +301,7 @@ void ThemesTest::themesOwnPronunciationComesFirst()
     writeTheme(folder, "d", "naam|Dieren\nbeeld|\\Beeld\\da1.svg\n");
     writeFile(folder + "/Data/Uitspraak.txt", "# ons thema\nDA|[[t'e:ma:]]\n");
     frmPlonkies w;
+    GameAudio audio(&w);
     showForTest(w);
     choose(w, "Dieren");
     click(w.ui().cmdInstellen);

@@ -1,22 +1,19 @@
 // The main window's loudspeaker button, notes button and tune panel.
 #include "board/frmPlonkies.h"
-#include "music/Muziek.h"
-#include "music/frmMuziek.h"
 #include "toolkit/controls/Frame.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Shape.h"
-#include "toolkit/sound/MediaPlayer.h"
 
 #include <QRadioButton>
 
 void frmPlonkies::imgMuziek_Click()
 {
-    MuziekAanUit();
-    // A toggle that found the player neither playing nor stopped changed nothing.
-    if (frmMuziek *host = frmMuziek::instance()) {
-        const int state = host->MediaPlayer1->lastPlayState();
-        if (state == toolkit::MediaPlayer::Playing || state == toolkit::MediaPlayer::Stopped)
-            m_musicOn = state == toolkit::MediaPlayer::Playing;
+    if (m_audio) {
+        m_audio->toggleMusic();
+        // A toggle that found the player neither playing nor stopped changed nothing.
+        const BoardAudio::Music state = m_audio->music();
+        if (state == BoardAudio::Music::Playing || state == BoardAudio::Music::Stopped)
+            m_musicOn = state == BoardAudio::Music::Playing;
     }
     showMusicState();
     emit settingsChanged();
@@ -31,19 +28,19 @@ void frmPlonkies::imgMuziek2_Click()
 void frmPlonkies::optMuziek_Click(int i)
 {
     m_ui.optMuziek[i]->setChecked(true);
-    if (frmMuziek *host = frmMuziek::instance())
-        host->txtMuziek = m_ui.optMuziekTag[i];
+    if (m_audio)
+        m_audio->chooseTune(m_ui.optMuziekTag[i]);
 }
 
 void frmPlonkies::cmdMuziekKeuze_Click()
 {
     m_ui.fraMuziek->hide();
     m_ui.imgMuziek2->setEnabled(true);
-    SpeelKeuze();
+    const QString played = m_audio ? m_audio->playChosenTune() : QString();
     // O.K. plays, also after the music was switched off.
     m_musicOn = true;
-    if (frmMuziek *host = frmMuziek::instance())
-        m_chosenTune = host->txtMuziek;
+    if (!played.isEmpty())
+        m_chosenTune = played;
     showMusicState();
     emit settingsChanged();
 }
@@ -53,7 +50,19 @@ void frmPlonkies::showMusicState()
     bool silent = !m_musicOn;
     // A tune that could not be opened leaves the player closed: no music,
     // whatever the switch says.
-    if (frmMuziek *host = frmMuziek::instance())
-        silent = silent || host->MediaPlayer1->lastPlayState() == toolkit::MediaPlayer::Closed;
+    if (m_audio)
+        silent = silent || m_audio->music() == BoardAudio::Music::Closed;
     m_ui.musicOff->setVisible(silent);
+}
+
+void frmPlonkies::setAudio(BoardAudio *audio)
+{
+    if (m_audio)
+        disconnect(m_audio, nullptr, this, nullptr);
+    m_audio = audio;
+    if (m_audio) {
+        connect(m_audio, &BoardAudio::musicChanged, this, &frmPlonkies::showMusicState);
+        m_audio->setPlayedPairsFile(m_dealer.source());
+    }
+    showMusicState();
 }

@@ -7,8 +7,6 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Shape.h"
 #include "toolkit/files/Directories.h"
-#include "toolkit/sound/SoundEffects.h"
-#include "toolkit/sound/Speech.h"
 
 #include <QCheckBox>
 
@@ -59,10 +57,10 @@ void frmPlonkies::showDrop(int j, Drop drop, const Picture &picture)
     // The card's name follows the blip; at the fourth target the ending sound
     // follows the name, so neither cuts the other off.
     const bool complete = drop == Drop::Complete;
-    if (m_ui.chkGeluid->isChecked()) {
-        SoundEffects::instance().play(Directories::programPath(QStringLiteral("\\Geluid\\blip.wav")));
+    if (m_audio && m_ui.chkGeluid->isChecked()) {
+        m_audio->playEffect(Directories::programPath(QStringLiteral("\\Geluid\\blip.wav")));
         if (!complete)
-            Speech::instance().sayAfterEffect(m_ui.lblBeeld2[j]->caption());
+            m_audio->sayAfterEffect(m_ui.lblBeeld2[j]->caption());
     }
     if (complete) {
         m_ui.lblTotaal->setCaption(QStringLiteral("goed zo !"));
@@ -70,15 +68,15 @@ void frmPlonkies::showDrop(int j, Drop drop, const Picture &picture)
         m_ui.cmdOpnieuw->show();
         // The keyboard goes straight on to the next exercise.
         m_ui.cmdOpnieuw->setFocus(Qt::OtherFocusReason);
-        if (m_ui.chkGeluid->isChecked())
-            Speech::instance().sayAfterEffect(m_ui.lblBeeld2[j]->caption(),
-                                              Directories::programPath(QStringLiteral("\\Geluid\\goed.wav")));
+        if (m_audio && m_ui.chkGeluid->isChecked())
+            m_audio->sayAfterEffect(m_ui.lblBeeld2[j]->caption(),
+                                    Directories::programPath(QStringLiteral("\\Geluid\\goed.wav")));
     }
 }
 
 void frmPlonkies::cmdOpnieuw_Click()
 {
-    Speech::instance().stop();
+    stopSpeaking();
     Form_Load();
 }
 

@@ -1,7 +1,6 @@
 // The set-up of an exercise: the board reset, the pairs drawn and read, the
 // partners arranged; and the settings panels that start a new one.
 #include "board/frmPlonkies.h"
-#include "music/frmMuziek.h"
 #include "pairs/PairsReader.h"
 #include "pairs/ThemeCheck.h"
 #include "toolkit/controls/Buttons.h"
@@ -14,8 +13,6 @@
 #include "toolkit/files/Directories.h"
 #include "toolkit/platform/Errors.h"
 #include "toolkit/platform/Logging.h"
-#include "toolkit/sound/MediaPlayer.h"
-#include "toolkit/sound/Speech.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -40,7 +37,8 @@ void frmPlonkies::Form_Load()
     if (!readPairsFile())
         return;
     // The theme's own pronunciation table lies beside its pairs.
-    Speech::instance().setPlayedPairsFile(m_dealer.source());
+    if (m_audio)
+        m_audio->setPlayedPairsFile(m_dealer.source());
     m_standIns.newRound();
 
     m_ui.lblTotaal->setCaption(QString());
@@ -233,7 +231,7 @@ void frmPlonkies::cmdInstellen_Click()
     m_ui.fraMore->hide();
     m_ui.fraInstellen->hide();
     m_ui.fraInstellen2->hide();
-    Speech::instance().stop();
+    stopSpeaking();
     Form_Load();
 }
 
@@ -245,9 +243,6 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
     showMusicState();
-    // The player's own changes (a tune that fails, the start's intro) show too.
-    if (frmMuziek *host = frmMuziek::instance())
-        connect(host->MediaPlayer1, &MediaPlayer::operation, this, &frmPlonkies::showMusicState);
     listThemes();
     // A theme that is gone leaves the default chosen.
     m_ui.cboThema->setCurrentId(settings.theme);

@@ -3,22 +3,19 @@
 // can't read yet. Only while the sounds are on.
 #include "board/frmPlonkies.h"
 #include "toolkit/controls/Label.h"
-#include "toolkit/sound/Speech.h"
 
 #include <QCheckBox>
 
-using namespace toolkit;
-
 void frmPlonkies::sayInstruction()
 {
-    if (m_ui.chkGeluid->isChecked())
-        Speech::instance().say(m_ui.Label1->caption() + m_ui.Label2->caption());
+    if (m_audio && m_ui.chkGeluid->isChecked())
+        m_audio->say(m_ui.Label1->caption() + m_ui.Label2->caption());
 }
 
 void frmPlonkies::sayNameQuestion()
 {
-    if (m_ui.chkGeluid->isChecked())
-        Speech::instance().say(QStringLiteral("Hoe heet jij?"));
+    if (m_audio && m_ui.chkGeluid->isChecked())
+        m_audio->say(QStringLiteral("Hoe heet jij?"));
 }
 
 void frmPlonkies::Label1_Click()
@@ -33,12 +30,12 @@ void frmPlonkies::Label2_Click()
 
 void frmPlonkies::imgBeeld3_Click(int j)
 {
-    if (m_ui.chkGeluid->isChecked())
-        Speech::instance().say(m_ui.lblBeeld3[j]->caption());
+    if (m_audio && m_ui.chkGeluid->isChecked())
+        m_audio->say(m_ui.lblBeeld3[j]->caption());
 }
 
 void frmPlonkies::sayPickedCard(int i)
 {
-    if (m_ui.chkGeluid->isChecked())
-        Speech::instance().say(m_dealer.oefening().BronNaam(i));
+    if (m_audio && m_ui.chkGeluid->isChecked())
+        m_audio->say(m_dealer.oefening().BronNaam(i));
 }

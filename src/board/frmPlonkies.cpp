@@ -5,7 +5,6 @@
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Timer.h"
-#include "toolkit/sound/Speech.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -33,6 +32,12 @@ frmPlonkies::~frmPlonkies() = default;
 void frmPlonkies::showBoard()
 {
     showCoveringScreen();
+}
+
+void frmPlonkies::stopSpeaking()
+{
+    if (m_audio)
+        m_audio->stopSpeaking();
 }
 
 int frmPlonkies::niveau() const
@@ -141,7 +146,7 @@ void frmPlonkies::closeButtonPressed()
 {
     // A preview just closes; the program goes on.
     if (isPreview()) {
-        Speech::instance().stop();
+        stopSpeaking();
         closeAndDeleteLater();
         return;
     }

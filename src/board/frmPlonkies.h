@@ -1,4 +1,5 @@
 #pragma once
+#include "board/BoardAudio.h"
 #include "board/frmPlonkiesUi.h"
 #include "decor/Ogen.h"
 #include "decor/Titel.h"
@@ -9,6 +10,7 @@
 #include "toolkit/controls/Picture.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -37,6 +39,9 @@ public:
     static constexpr double BoardHeight = 8400;
     // The cards of a round, and the columns of partners and targets.
     static constexpr int Cards = spel::Oefening::Cards;
+
+    // The voice, the effects and the music; without, the board is silent.
+    void setAudio(BoardAudio *audio);
 
     // Opens over the whole screen, at a size the user can't change.
     void showBoard();
@@ -134,6 +139,7 @@ private:
     // The loudspeaker crossed out while no music sounds: switched off, or no
     // tune could be played.
     void showMusicState();
+    void stopSpeaking();
     void connectHandlers();
     // Loads a picture named by the pairs file; on failure reports it with its line.
     bool loadPairPicture(const QString &field, int lineNumber, toolkit::Picture *picture);
@@ -183,6 +189,7 @@ private:
     // ended with its tune.
     bool m_musicOn = true;
     QString m_chosenTune;
+    QPointer<BoardAudio> m_audio;
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
 };

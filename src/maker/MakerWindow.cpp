@@ -1,11 +1,13 @@
 #include "maker/MakerWindow.h"
 #include "board/Preview.h"
+#include "board/frmPlonkies.h"
 #include "maker/CardCell.h"
 #include "maker/PictureImport.h"
 #include "maker/Recovery.h"
 #include "maker/TeacherCheck.h"
 #include "maker/ThemeArchive.h"
 #include "pairs/Themes.h"
+#include "screens/GameAudio.h"
 #include "toolkit/files/FileWrite.h"
 #include "toolkit/files/SafeFile.h"
 #include "toolkit/platform/Logging.h"
@@ -968,6 +970,9 @@ void MakerWindow::tryTheme(int level)
     if (m_board)
         m_board->close();
     m_board = Preview::open(pairs, level, this);
+    // The preview says the names and blips as the game does.
+    if (auto *board = qobject_cast<frmPlonkies *>(m_board))
+        new GameAudio(board);
 }
 
 void MakerWindow::search(const QString &text)

@@ -1,5 +1,6 @@
 #include "screens/Programma.h"
 #include "board/frmPlonkies.h"
+#include "screens/GameAudio.h"
 #include "help/frmHelp.h"
 #include "music/frmMuziek.h"
 #include "pairs/Settings.h"
@@ -74,6 +75,7 @@ frmPlonkies *Programma::openMainWindow()
     if (m_hoofdvenster)
         return m_hoofdvenster.data();
     m_hoofdvenster = new frmPlonkies(storedSettings());
+    new GameAudio(m_hoofdvenster.data());
     connect(m_hoofdvenster.data(), &frmPlonkies::settingsChanged, this, &Programma::saveSettings);
     connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, this, &Programma::closingSequence);
     connect(m_hoofdvenster.data(), &frmPlonkies::aboutRequested, this, &Programma::openAboutPage);
