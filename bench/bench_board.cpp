@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+using namespace board;
+
 class BoardBench : public QObject
 {
     Q_OBJECT
@@ -95,7 +97,7 @@ void BoardBench::dragMoveUntilPainted_data()
 void BoardBench::dragMoveUntilPainted()
 {
     QFETCH(bool, bigBoard);
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.bigBoard = bigBoard;
     frmPlonkies w(settings);
     if (bigBoard)

@@ -11,6 +11,9 @@
 #include <QtTest>
 #include <algorithm>
 
+using namespace board;
+using namespace screens;
+
 class EindeBench : public QObject
 {
     Q_OBJECT

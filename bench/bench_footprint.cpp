@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QInputDialog>
 
+using namespace screens;
 
 int main(int argc, char *argv[])
 {

@@ -18,6 +18,9 @@
 #include <algorithm>
 #include <ctime>
 
+using namespace board;
+using namespace help;
+
 class HelpBench : public QObject
 {
     Q_OBJECT

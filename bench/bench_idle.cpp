@@ -13,6 +13,8 @@
 
 #include <sys/resource.h>
 
+using namespace board;
+
 namespace {
 
 double cpuSeconds()

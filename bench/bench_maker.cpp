@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <ctime>
 
+using namespace pairs;
+
 namespace {
 
 constexpr int Runs = 15;
@@ -190,7 +192,7 @@ private slots:
         QTemporaryDir data;
         const QByteArray previous = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toUtf8());
-        const QString root = toolkit::Themes::userFolder();
+        const QString root = pairs::Themes::userFolder();
         const QString shipped = toolkit::Directories::programDirectory() + "/Themas/boerderij";
         QFile pairs(shipped + "/Data/plonkies.txt");
         QVERIFY(pairs.open(QIODevice::ReadOnly));
@@ -227,13 +229,12 @@ private slots:
         int listed = 0;
         int marked = 0;
         for (int run = 0; run < 5; ++run) {
-            list.time([&] { listed = int(toolkit::Themes::list().size()); });
+            list.time([&] { listed = int(pairs::Themes::list().size()); });
             window.time([&] { maker::MakerWindow maker; });
             (run == 0 ? firstOpening : laterOpenings).time([&] {
                 marked = 0;
-                for (const toolkit::Theme &theme : toolkit::Themes::list())
-                    marked += toolkit::ThemeCheck::of(theme.pairsFile).verdict
-                              != toolkit::ThemeCheck::Verdict::Playable;
+                for (const pairs::Theme &theme : pairs::Themes::list())
+                    marked += pairs::ThemeCheck::of(theme.pairsFile).verdict != pairs::ThemeCheck::Verdict::Playable;
             });
         }
         qInfo("%s: %d marked", QTest::currentDataTag(), marked);

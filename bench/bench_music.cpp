@@ -16,6 +16,9 @@
 
 #include <sys/resource.h>
 
+using namespace board;
+using namespace music;
+
 namespace {
 double cpuSeconds()
 {

@@ -18,7 +18,7 @@ QString settingsFile()
     static const bool set = qputenv("XDG_CONFIG_HOME", home.path().toUtf8())
                             && QDir().mkpath(home.path() + QStringLiteral("/plonkies"));
     Q_UNUSED(set);
-    return toolkit::Settings::filePath();
+    return pairs::Settings::filePath();
 }
 } // namespace
 
@@ -38,11 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             abort();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    const toolkit::StoredSettings read = toolkit::Settings::load();
+    const pairs::StoredSettings read = pairs::Settings::load();
     if ((read.level != 1 && read.level != 2) || read.tune.size() > 1
-        || (!read.theme.isEmpty() && !toolkit::Themes::isId(read.theme)))
+        || (!read.theme.isEmpty() && !pairs::Themes::isId(read.theme)))
         abort();
-    if (!toolkit::Settings::save(read) || !(toolkit::Settings::load() == read))
+    if (!pairs::Settings::save(read) || !(pairs::Settings::load() == read))
         abort();
     return 0;
 }

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+using namespace screens;
+
 int main(int argc, char *argv[])
 {
     toolkit::useGameFonts();

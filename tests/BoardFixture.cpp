@@ -14,6 +14,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace board;
+
 namespace {
 const char *const InterfacePictures[] = {"knop-info.svg",     "knop-muziek.svg",    "knop-muziekkeuze.svg",
                                          "knop-help.svg",     "knop-instellen.svg", "knop-sluiten.svg",

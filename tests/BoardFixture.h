@@ -56,18 +56,20 @@ void writeFile(const QString &path, const QByteArray &bytes);
 // Writes a small valid SVG picture.
 void writeSvg(const QString &path, const QString &colour = QStringLiteral("#3080ff"));
 
+namespace board {
 class frmPlonkies;
+}
 class QPoint;
 class QWidget;
 
 // Shows the main window at its restored size and waits until it is on screen.
-void showForTest(frmPlonkies &w);
+void showForTest(board::frmPlonkies &w);
 // The middle of a control, in the window's coordinates.
-QPoint centreIn(frmPlonkies &w, QWidget *control);
+QPoint centreIn(board::frmPlonkies &w, QWidget *control);
 // The target whose key matches card i's Tag, or -1.
-int matchingTarget(frmPlonkies &w, int card);
+int matchingTarget(board::frmPlonkies &w, int card);
 // Presses card i with the real mouse, moves through the window in steps and
 // lets go at the given point of the window.
-void dragCardTo(frmPlonkies &w, int card, QPoint windowPoint, Qt::MouseButton button = Qt::LeftButton);
+void dragCardTo(board::frmPlonkies &w, int card, QPoint windowPoint, Qt::MouseButton button = Qt::LeftButton);
 // Drops every card on its own target.
-void completeExercise(frmPlonkies &w);
+void completeExercise(board::frmPlonkies &w);

@@ -18,6 +18,8 @@
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
+using namespace board;
+
 namespace {
 
 // The scale the board should have on this screen, worked out from the design:
@@ -43,9 +45,9 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-toolkit::StoredSettings bigBoard()
+pairs::StoredSettings bigBoard()
 {
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.bigBoard = true;
     return settings;
 }
@@ -293,7 +295,7 @@ void BigBoardTest::openPanelsLeaveTargetsAndNamesFree()
     QFETCH(bool, big);
     QFETCH(int, target);
     BoardFixture fixture;
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.bigBoard = big;
     frmPlonkies w(settings);
     showBig(w);
@@ -338,7 +340,7 @@ void BigBoardTest::chooserShowsEveryThemeNameWhole()
     QFETCH(bool, big);
     BoardFixture fixture;
     QVERIFY(QFile::link(QCoreApplication::applicationDirPath() + "/Themas", fixture.dir() + "/Themas"));
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.bigBoard = big;
     frmPlonkies w(settings);
     showBig(w);

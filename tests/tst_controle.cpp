@@ -15,6 +15,8 @@
 
 #include <sys/stat.h>
 
+using namespace pairs;
+
 namespace {
 
 const QString BothFine = QStringLiteral("niveau 1 (gemakkelijk): in orde; niveau 2 (moeilijker): in orde");
@@ -364,7 +366,7 @@ void tst_controle::checksTheThemeCard()
         QVERIFY(writeFile(path, info));
     expected.replace("%INFO%", path);
 
-    const QStringList problems = toolkit::Themes::infoProblems(folder);
+    const QStringList problems = pairs::Themes::infoProblems(folder);
     QCOMPARE(problems.size(), expected.isEmpty() ? 0 : 1);
     if (!expected.isEmpty())
         QVERIFY2(problems.first().startsWith(expected), qPrintable(problems.first()));

@@ -10,6 +10,9 @@
 #include <QtTest>
 #include <optional>
 
+using namespace board;
+using namespace screens;
+
 namespace {
 
 const QSize Screen(1600, 1000);

@@ -14,6 +14,10 @@
 #include <QImageReader>
 #include <QtTest>
 
+using namespace board;
+using namespace music;
+using namespace screens;
+
 class EindeTest : public QObject
 {
     Q_OBJECT

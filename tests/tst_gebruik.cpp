@@ -17,6 +17,9 @@
 #include <QStringDecoder>
 #include <QtTest>
 
+using namespace board;
+using namespace screens;
+
 class GebruikTest : public QObject
 {
     Q_OBJECT
@@ -158,11 +161,11 @@ void GebruikTest::openedAndClosedSeveralTimes()
     for (int round = 0; round < 3; ++round) {
         frmGebruik *page = openPage(programma);
         QVERIFY(page);
-        QCOMPARE(windowsOfKind("frmGebruik").size(), 1);
+        QCOMPARE(windowsOfKind("screens::frmGebruik").size(), 1);
         QTest::mouseClick(page->cmdSluit, Qt::LeftButton);
         QTest::qWait(0);
-        QCOMPARE(windowsOfKind("frmPlonkies"), QList<QWidget *>{&w});
-        QTRY_VERIFY(windowsOfKind("frmGebruik").isEmpty());
+        QCOMPARE(windowsOfKind("board::frmPlonkies"), QList<QWidget *>{&w});
+        QTRY_VERIFY(windowsOfKind("screens::frmGebruik").isEmpty());
         QVERIFY(w.isVisible());
     }
 }

@@ -18,6 +18,10 @@
 
 #include <sys/stat.h>
 
+using namespace board;
+using namespace help;
+using namespace screens;
+
 namespace {
 
 constexpr int BoxWidth = 557;

@@ -17,6 +17,9 @@
 
 #include <sys/stat.h>
 
+using namespace board;
+using namespace screens;
+
 namespace {
 
 enum class Kind { Fifo, LinkToZero, LinkToRandom, Directory, Sparse, Bytes, Utf16 };

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+using namespace board;
+
 class LayoutTest : public QObject
 {
     Q_OBJECT

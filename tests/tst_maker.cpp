@@ -23,6 +23,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace board;
+using namespace pairs;
+
 using maker::CardCell;
 using maker::MakerWindow;
 
@@ -115,7 +118,7 @@ void clickButton(QWidget *window, const QString &name)
 // What lies in the themes folder, hidden entries too.
 QStringList themesFolderHolds()
 {
-    return QDir(toolkit::Themes::userFolder())
+    return QDir(pairs::Themes::userFolder())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
@@ -179,7 +182,7 @@ private slots:
             m_window->close();
         }
         m_window.reset();
-        QDir(toolkit::Themes::userFolder()).removeRecursively();
+        QDir(pairs::Themes::userFolder()).removeRecursively();
     }
 
     // The Maker killed (or the session ended) with unsaved changes: the theme
@@ -352,7 +355,7 @@ private slots:
     // starts as ever.
     void brokenKeptChangesAskNothing()
     {
-        const QString copy = toolkit::Themes::userFolder() + QStringLiteral("/.herstel-dieren");
+        const QString copy = pairs::Themes::userFolder() + QStringLiteral("/.herstel-dieren");
         QVERIFY(QDir().mkpath(copy + QStringLiteral("/Data")));
         QFile marker(copy + QStringLiteral("/herstel.txt"));
         QVERIFY(marker.open(QIODevice::WriteOnly));
@@ -638,7 +641,7 @@ private slots:
         typeName(m_window->cell(5, 0), QStringLiteral("konijntje"));
         QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!m_window->document()->isModified());
-        const QStringList foldersBefore = QDir(toolkit::Themes::userFolder())
+        const QStringList foldersBefore = QDir(pairs::Themes::userFolder())
                                               .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
         QString question;
         whenOpen<QFileDialog>([&](QFileDialog *dialog) {
@@ -665,7 +668,7 @@ private slots:
         QVERIFY(loadPairs(QDir(old).filePath("Data/plonkies.txt"), &file, &error));
         QCOMPARE(file.fields(5).value(4), line5);
         if (answer != QStringLiteral("Als kopie")) {
-            QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+            QCOMPARE(QDir(pairs::Themes::userFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
                      foldersBefore);
             QCOMPARE(m_window->document()->folder(), old);
             QCOMPARE(m_window->document()->field(5, 4), line5);
@@ -835,8 +838,8 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!m_window->document()->isModified());
         const QString folder = m_window->document()->folder();
-        const toolkit::Theme theme = toolkit::Themes::find(toolkit::Themes::list(),
-                                                           QStringLiteral("mijn/") + QFileInfo(folder).fileName());
+        const pairs::Theme theme = pairs::Themes::find(pairs::Themes::list(),
+                                                       QStringLiteral("mijn/") + QFileInfo(folder).fileName());
         QCOMPARE(theme.name, QStringLiteral("De boerderij (kopie)"));
         for (int level = 1; level <= 2; ++level) {
             spel::PairsFile file;

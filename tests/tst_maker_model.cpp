@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
+using namespace pairs;
+
 using maker::CellProblem;
 using maker::ThemeDocument;
 namespace folders = maker::themeFolders;
@@ -69,7 +71,7 @@ void writeDeadMark(const QString &folder)
 // What lies in the themes folder, hidden entries too.
 QStringList themesFolderHolds()
 {
-    return QDir(toolkit::Themes::userFolder())
+    return QDir(pairs::Themes::userFolder())
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
@@ -129,7 +131,7 @@ private slots:
     {
         QVERIFY(m_data.isValid());
         qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
-        QCOMPARE(toolkit::Themes::userFolder(), m_data.path() + QStringLiteral("/plonkies/themas"));
+        QCOMPARE(pairs::Themes::userFolder(), m_data.path() + QStringLiteral("/plonkies/themas"));
     }
 
     // Each edit, undone and redone: what the teacher sees in the fields, and
@@ -290,7 +292,7 @@ private slots:
     void aSaveCutShortLeavesTheThemeWhole()
     {
         QFETCH(long long, room);
-        const QString folder = copyOf(QStringLiteral("boerderij"), toolkit::Themes::userFolder() + "/vol");
+        const QString folder = copyOf(QStringLiteral("boerderij"), pairs::Themes::userFolder() + "/vol");
         ThemeDocument document;
         QString error;
         QVERIFY(document.open(folder, false, &error));
@@ -305,7 +307,7 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("de schijf is vol")), qPrintable(error));
         QCOMPARE(snapshot(folder), before);
         QVERIFY(document.isModified());
-        QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(pairs::Themes::userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"vol"});
         // With room again the same edit is saved whole.
         QVERIFY2(document.save(&error), qPrintable(error));
@@ -318,7 +320,7 @@ private slots:
     // left beside it.
     void aSaveKeepsTheRestOfTheFolder()
     {
-        const QString folder = copyOf(QStringLiteral("natuur"), toolkit::Themes::userFolder() + "/bos");
+        const QString folder = copyOf(QStringLiteral("natuur"), pairs::Themes::userFolder() + "/bos");
         write(folder + "/Data/Uitspraak.txt", "eekhoorn|eek-hoorn\n");
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
@@ -332,7 +334,7 @@ private slots:
         QCOMPARE(snapshot(folder), expected);
         QCOMPARE(QFileInfo(folder).permissions() & 0777, QFileInfo(folder + "/Beeld").permissions() & 0777);
         QCOMPARE(QFileInfo(folder).permissions() & QFile::ReadOther, QFile::ReadOther);
-        QCOMPARE(QDir(toolkit::Themes::userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QCOMPARE(QDir(pairs::Themes::userFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"bos"});
         QVERIFY(QDir(folder).removeRecursively());
     }
@@ -341,14 +343,14 @@ private slots:
     // as typed: the same rule as the game's chooser.
     void aNameShowsAsTyped()
     {
-        const QString folder = copyOf(QStringLiteral("verkeer"), toolkit::Themes::userFolder() + "/omgekeerd");
+        const QString folder = copyOf(QStringLiteral("verkeer"), pairs::Themes::userFolder() + "/omgekeerd");
         write(folder + "/thema.txt", "naam|Juf \xe2\x80\xae"
                                      "Anja\nbeeld|\\Beeld\\fiets.svg\n");
         ThemeDocument document;
         QString error;
         QVERIFY(document.open(folder, false, &error));
         QCOMPARE(document.name(), QStringLiteral("Juf Anja"));
-        QCOMPARE(toolkit::Themes::find(toolkit::Themes::list(), "mijn/omgekeerd").name, document.name());
+        QCOMPARE(pairs::Themes::find(pairs::Themes::list(), "mijn/omgekeerd").name, document.name());
         document.setField(1, 4, QStringLiteral("auto"));
         QVERIFY(document.save(&error));
         QVERIFY(bytesOf(folder + "/thema.txt").startsWith("naam|Juf Anja\n"));
@@ -359,7 +361,7 @@ private slots:
     // changed since it was opened, and not the one that saved.
     void aThemeSavedElsewhereIsNoticed()
     {
-        const QString folder = copyOf(QStringLiteral("keuken"), toolkit::Themes::userFolder() + "/keuken");
+        const QString folder = copyOf(QStringLiteral("keuken"), pairs::Themes::userFolder() + "/keuken");
         ThemeDocument first;
         ThemeDocument second;
         QString error;
@@ -379,7 +381,7 @@ private slots:
     // but not one a running Maker is writing.
     void anInterruptedSaveIsCleanedUp()
     {
-        const QString root = toolkit::Themes::userFolder();
+        const QString root = pairs::Themes::userFolder();
         QProcess gone;
         gone.start(QStringLiteral("true"));
         QVERIFY(gone.waitForStarted());
@@ -506,7 +508,7 @@ private slots:
                                                   QStringLiteral("Natuur (kopie)"), &error);
         QVERIFY2(!folder.isEmpty(), qPrintable(error));
         QVERIFY(folders::isOwn(folder));
-        QCOMPARE(QFileInfo(folder).path(), toolkit::Themes::userFolder());
+        QCOMPARE(QFileInfo(folder).path(), pairs::Themes::userFolder());
         QCOMPARE(bytesOf(folder + "/Data/plonkies.txt"), bytesOf(shippedTheme("natuur") + "/Data/plonkies.txt"));
         // Every picture lies in the copy itself, none borrowed from the program.
         ThemeDocument copy;
@@ -522,7 +524,7 @@ private slots:
         const QString id = QStringLiteral("mijn/") + QFileInfo(folder).fileName();
         QVERIFY(folders::rename(folder, QStringLiteral("Het bos"), &error));
         QVERIFY(QFileInfo::exists(folder + "/Data/plonkies.txt"));
-        const toolkit::Theme listed = toolkit::Themes::find(toolkit::Themes::list(), id);
+        const pairs::Theme listed = pairs::Themes::find(pairs::Themes::list(), id);
         QCOMPARE(listed.id, id);
         QCOMPARE(listed.name, QStringLiteral("Het bos"));
 
@@ -564,7 +566,7 @@ private slots:
         QVERIFY2(!copy.isEmpty(), qPrintable(error));
         const QString zip = photos.filePath("keuken.zip");
         QVERIFY2(maker::exportTheme(copy, zip, &error), qPrintable(error));
-        const QString imported = maker::importTheme(zip, toolkit::Themes::userFolder(), &error);
+        const QString imported = maker::importTheme(zip, pairs::Themes::userFolder(), &error);
         QVERIFY2(!imported.isEmpty(), qPrintable(error));
         for (const QString &folder : {document.folder(), copy, imported})
             QCOMPARE(unlikeUmask(folder, mode_t(mask)), QStringList());
@@ -635,13 +637,13 @@ private slots:
     }
     void abandonedNewThemes()
     {
-        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QVERIFY(QDir(pairs::Themes::userFolder()).removeRecursively());
         QFETCH(QStringList, files);
         QFETCH(bool, marked);
         QFETCH(bool, held);
         QFETCH(bool, copied);
         QFETCH(bool, removed);
-        const QString root = toolkit::Themes::userFolder();
+        const QString root = pairs::Themes::userFolder();
         const QString folder = root + QStringLiteral("/nieuw-thema");
         write(folder + "/Beeld/foto.png", "png");
         for (const QString &file : std::as_const(files))
@@ -671,9 +673,9 @@ private slots:
     // own files are not touched by it.
     void keptChangesReadBack()
     {
-        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QVERIFY(QDir(pairs::Themes::userFolder()).removeRecursively());
         QString error;
-        const QString folder = copyOf(QStringLiteral("boerderij"), toolkit::Themes::userFolder() + "/boerderij");
+        const QString folder = copyOf(QStringLiteral("boerderij"), pairs::Themes::userFolder() + "/boerderij");
         const QMap<QString, QByteArray> before = snapshot(folder);
         ThemeDocument document;
         QVERIFY(document.open(folder, false, &error));
@@ -682,7 +684,7 @@ private slots:
         QVERIFY2(maker::recovery::write(document, &error), qPrintable(error));
         QCOMPARE(snapshot(folder), before);
         QCOMPARE(themesFolderHolds(), (QStringList{".herstel-boerderij", "boerderij"}));
-        const QList<maker::recovery::Copy> copies = maker::recovery::find(toolkit::Themes::userFolder());
+        const QList<maker::recovery::Copy> copies = maker::recovery::find(pairs::Themes::userFolder());
         QCOMPARE(copies.size(), 1);
         QCOMPARE(copies.first().folder, folder);
         QVERIFY(copies.first().saved);
@@ -697,7 +699,7 @@ private slots:
         QCOMPARE(reopened.undoStack()->count(), 1);
         maker::recovery::remove(copies.first());
         QCOMPARE(themesFolderHolds(), QStringList{"boerderij"});
-        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QVERIFY(QDir(pairs::Themes::userFolder()).removeRecursively());
     }
 
     // A kept copy that is broken, or made to harm, is removed with a line in
@@ -719,11 +721,11 @@ private slots:
     }
     void brokenKeptChanges()
     {
-        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QVERIFY(QDir(pairs::Themes::userFolder()).removeRecursively());
         QFETCH(QString, marker);
         QFETCH(QByteArray, pairs);
         QFETCH(bool, link);
-        const QString root = toolkit::Themes::userFolder();
+        const QString root = pairs::Themes::userFolder();
         QTemporaryDir elsewhere;
         const QString copy = root + QStringLiteral("/.herstel-boerderij");
         const QString filled = link ? elsewhere.path() : copy;
@@ -759,11 +761,11 @@ private slots:
     }
     void interruptedReplacement()
     {
-        QVERIFY(QDir(toolkit::Themes::userFolder()).removeRecursively());
+        QVERIFY(QDir(pairs::Themes::userFolder()).removeRecursively());
         QFETCH(QByteArray, theme);
         QFETCH(QStringList, left);
         QFETCH(QByteArray, pairsAfter);
-        const QString root = toolkit::Themes::userFolder();
+        const QString root = pairs::Themes::userFolder();
         write(root + "/.vervangen-dieren/Data/plonkies.txt", "oud|||||||\n");
         if (theme.isEmpty())
             QVERIFY(QDir().mkpath(root + "/dieren/Beeld"));

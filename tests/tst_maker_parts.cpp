@@ -19,6 +19,8 @@
 #include <sys/time.h>
 #include <zip.h>
 
+using namespace pairs;
+
 namespace {
 
 const QByteArray TinySvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"

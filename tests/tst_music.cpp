@@ -22,6 +22,10 @@
 
 #include <sys/stat.h>
 
+using namespace board;
+using namespace music;
+using namespace screens;
+
 using toolkit::MediaPlayer;
 
 namespace {
@@ -439,7 +443,7 @@ void MusicTest::loudspeakerCrossedOutWhileSilent()
     else
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no music from .*cooleys.mid"));
     frmMuziek host(musicOn);
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.music = musicOn;
     frmPlonkies w(settings);
     GameAudio audio(&w);

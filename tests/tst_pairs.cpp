@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+using namespace board;
+using namespace pairs;
+
 namespace {
 
 // Target keys of columns 0-3 for arrangements 1-4: the card with that Tag

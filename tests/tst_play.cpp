@@ -14,6 +14,9 @@
 #include <QtTest>
 #include <memory>
 
+using namespace board;
+using namespace screens;
+
 class PlayTest : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+using namespace board;
+
 namespace {
 
 QByteArray contents(const QString &path)
@@ -79,13 +81,13 @@ void PreviewTest::playsAWholeRoundOfAnUnsavedTheme()
     QFETCH(int, level);
     BoardFixture fixture;
     // What the game remembers is the other level, the big board and a theme.
-    toolkit::StoredSettings stored;
+    pairs::StoredSettings stored;
     stored.level = 3 - level;
     stored.bigBoard = true;
     stored.music = false;
     stored.theme = QStringLiteral("mijn/dieren");
-    QVERIFY(toolkit::Settings::save(stored));
-    const QByteArray settingsBefore = contents(toolkit::Settings::filePath());
+    QVERIFY(pairs::Settings::save(stored));
+    const QByteArray settingsBefore = contents(pairs::Settings::filePath());
     QVERIFY(!settingsBefore.isEmpty());
 
     QTemporaryDir theme;
@@ -137,7 +139,7 @@ void PreviewTest::playsAWholeRoundOfAnUnsavedTheme()
     QVERIFY(editor.isVisible());
     QVERIFY(fixture.fatalMessages.isEmpty());
     QVERIFY(fixture.problemMessages.isEmpty());
-    QCOMPARE(contents(toolkit::Settings::filePath()), settingsBefore);
+    QCOMPARE(contents(pairs::Settings::filePath()), settingsBefore);
 }
 
 void PreviewTest::brokenThemeIsToldAndTheEditorGoesOn()

@@ -23,6 +23,10 @@
 
 #include <memory>
 
+using namespace board;
+using namespace music;
+using namespace screens;
+
 using toolkit::MediaPlayer;
 
 namespace {
@@ -86,7 +90,7 @@ int checkedTune(const frmPlonkies &w)
 
 } // namespace
 
-Q_DECLARE_METATYPE(toolkit::StoredSettings)
+Q_DECLARE_METATYPE(pairs::StoredSettings)
 
 class SettingsTest : public QObject
 {
@@ -135,7 +139,7 @@ void SettingsTest::firstStartTakesTheLayoutValues()
     QCOMPARE(run.host()->MediaPlayer1->playState(), int(MediaPlayer::Playing));
     QCOMPARE(run.w->ui().lblBeeld3[0]->topTwips(), 2040.0);
     // Nothing is written before the teacher changes something.
-    QVERIFY(!QFileInfo::exists(toolkit::Settings::filePath()));
+    QVERIFY(!QFileInfo::exists(pairs::Settings::filePath()));
     QVERIFY(settingsWarnings.isEmpty());
 }
 
@@ -210,7 +214,7 @@ void SettingsTest::settingsComeBackAtTheNextStart()
     const QString cardName = next.w->oefening().BronNaam(0);
     QVERIFY2(cardName.size() >= 2 && (cardName.at(1).isDigit() == (level == 1)), qPrintable(cardName));
     // The child's name is not kept, and no half-written file is left behind.
-    QFile file(toolkit::Settings::filePath());
+    QFile file(pairs::Settings::filePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("Sanne"));
     QCOMPARE(QDir(QFileInfo(file).path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plonkies.conf"});
@@ -231,7 +235,7 @@ void SettingsTest::musicLeftOffStaysOffFromTheIntro()
     click(next.w->ui().imgMuziek);
     QCOMPARE(player->fileName(), fixture.dir() + "/Geluid/cooleys.mid");
     QCOMPARE(player->playState(), int(MediaPlayer::Playing));
-    QCOMPARE(toolkit::Settings::load().music, true);
+    QCOMPARE(pairs::Settings::load().music, true);
 }
 
 void SettingsTest::themeComesBackAtTheNextStart()
@@ -273,7 +277,7 @@ void SettingsTest::themeComesBackAtTheNextStart()
 void SettingsTest::aFileFromBeforeThemesStillCounts()
 {
     BoardFixture fixture;
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     writeFile(path, "[General]\nlevel=2\nsound=false\nmusic=true\ntune=3\n");
     Run run;
@@ -309,7 +313,7 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, folder);
     BoardFixture fixture;
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     if (folder)
         QVERIFY(QDir().mkpath(path));
@@ -336,19 +340,19 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning()
     QStringList keys = written.allKeys();
     keys.sort();
     QCOMPARE(keys, QStringList({"bigBoard", "level", "music", "sound", "theme", "tune"}));
-    toolkit::StoredSettings expected;
+    pairs::StoredSettings expected;
     expected.level = 2;
-    QVERIFY(toolkit::Settings::load() == expected);
+    QVERIFY(pairs::Settings::load() == expected);
     QVERIFY(settingsWarnings.isEmpty());
 }
 
 void SettingsTest::fileFromBeforeTheBigBoardIsRead()
 {
     BoardFixture fixture;
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     writeFile(path, "[General]\nlevel=2\nsound=false\nmusic=true\ntune=3\n");
-    const toolkit::StoredSettings read = toolkit::Settings::load();
+    const pairs::StoredSettings read = pairs::Settings::load();
     QCOMPARE(read.level, 2);
     QCOMPARE(read.sound, false);
     QCOMPARE(read.tune, QString("3"));
@@ -375,10 +379,10 @@ void SettingsTest::aThemeNoListCanGiveCostsOnlyTheTheme()
 {
     QFETCH(QByteArray, theme);
     BoardFixture fixture;
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     writeFile(path, "[General]\nlevel=2\nsound=false\nmusic=true\ntune=3\nbigBoard=true\ntheme=" + theme + "\n");
-    const toolkit::StoredSettings read = toolkit::Settings::load();
+    const pairs::StoredSettings read = pairs::Settings::load();
     QCOMPARE(read.theme, QString());
     QCOMPARE(read.level, 2);
     QCOMPARE(read.sound, false);
@@ -406,14 +410,14 @@ void SettingsTest::everyThemeIdComesBackAsItWasSaved()
 {
     QFETCH(QString, theme);
     BoardFixture fixture;
-    toolkit::StoredSettings saved;
+    pairs::StoredSettings saved;
     saved.level = 2;
     saved.sound = false;
     saved.tune = "5";
     saved.theme = theme;
-    QVERIFY(toolkit::Settings::save(saved));
-    QVERIFY(toolkit::Settings::load() == saved);
-    QSettings written(toolkit::Settings::filePath(), QSettings::IniFormat);
+    QVERIFY(pairs::Settings::save(saved));
+    QVERIFY(pairs::Settings::load() == saved);
+    QSettings written(pairs::Settings::filePath(), QSettings::IniFormat);
     QCOMPARE(written.value("theme").toString(), theme);
     QVERIFY(settingsWarnings.isEmpty());
 }
@@ -423,7 +427,7 @@ void SettingsTest::everyThemeIdComesBackAsItWasSaved()
 void SettingsTest::aFullDiskKeepsTheFileAndIsToldOnce()
 {
     BoardFixture fixture;
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     const QByteArray before = "[General]\nlevel=1\nsound=true\nmusic=true\ntune=3\n";
     writeFile(path, before);
@@ -445,7 +449,7 @@ void SettingsTest::aFullDiskKeepsTheFileAndIsToldOnce()
     QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{"plonkies.conf"});
 
     click(run.w->ui().chkGrootBord);
-    const toolkit::StoredSettings read = toolkit::Settings::load();
+    const pairs::StoredSettings read = pairs::Settings::load();
     QCOMPARE(read.level, 2);
     QCOMPARE(read.sound, false);
     QCOMPARE(read.bigBoard, true);
@@ -469,12 +473,12 @@ void SettingsTest::aRememberedThemeThatBrokeNeverStopsTheStart()
     }
     writeFile(theme + "/Data/plonkies.txt", lines.join('\n').toUtf8());
     writeFile(theme + "/thema.txt", "naam|Kapot\nbeeld|\\Beeld\\a1.svg\n");
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    toolkit::StoredSettings remembered;
+    pairs::StoredSettings remembered;
     remembered.level = 2;
     remembered.theme = "mijn/kapot";
-    QVERIFY(toolkit::Settings::save(remembered));
+    QVERIFY(pairs::Settings::save(remembered));
 
     Run run;
     QVERIFY(fixture.fatalMessages.isEmpty());
@@ -486,15 +490,15 @@ void SettingsTest::aRememberedThemeThatBrokeNeverStopsTheStart()
     QCOMPARE(run.w->niveau(), 2);
     // Another setting changed keeps the theme remembered...
     click(run.w->ui().chkGeluid);
-    QCOMPARE(toolkit::Settings::load().theme, QString("mijn/kapot"));
-    QCOMPARE(toolkit::Settings::load().sound, false);
+    QCOMPARE(pairs::Settings::load().theme, QString("mijn/kapot"));
+    QCOMPARE(pairs::Settings::load().sound, false);
     // ...until a theme is chosen.
     click(run.w->ui().imgInstellen);
     const int kapot = run.w->ui().cboThema->texts().indexOf("Kapot (nog niet klaar)");
     QVERIFY(kapot > 0);
     run.w->ui().cboThema->setCurrentIndex(kapot);
     run.w->ui().cboThema->setCurrentIndex(0);
-    QCOMPARE(toolkit::Settings::load().theme, QString());
+    QCOMPARE(pairs::Settings::load().theme, QString());
 }
 
 // Level 2 remembered and a teacher's own pairs with six fields a line: the
@@ -505,11 +509,11 @@ void SettingsTest::aRememberedLevelTheFileCantServeNeverStopsTheStart()
     for (const QString &line : BoardFixture::standardLines())
         sixFields << line.section('|', 0, 5);
     BoardFixture fixture(sixFields);
-    const QString path = toolkit::Settings::filePath();
+    const QString path = pairs::Settings::filePath();
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-    toolkit::StoredSettings remembered;
+    pairs::StoredSettings remembered;
     remembered.level = 2;
-    QVERIFY(toolkit::Settings::save(remembered));
+    QVERIFY(pairs::Settings::save(remembered));
 
     Run run;
     QVERIFY2(fixture.fatalMessages.isEmpty(), qPrintable(fixture.fatalMessages.join('\n')));
@@ -519,12 +523,12 @@ void SettingsTest::aRememberedLevelTheFileCantServeNeverStopsTheStart()
     QVERIFY2(fixture.problemMessages.first().contains("Plonkies speelt verder op niveau 1"),
              qPrintable(fixture.problemMessages.first()));
     click(run.w->ui().chkGeluid);
-    QCOMPARE(toolkit::Settings::load().level, 2);
+    QCOMPARE(pairs::Settings::load().level, 2);
     // Her own click on a level is hers to keep.
     click(run.w->ui().imgInstellen);
     click(run.w->ui().optNiveau2);
     click(run.w->ui().optNiveau1);
-    QCOMPARE(toolkit::Settings::load().level, 1);
+    QCOMPARE(pairs::Settings::load().level, 1);
 }
 
 // Each setting changed alone from the defaults differs from them and comes
@@ -532,8 +536,8 @@ void SettingsTest::aRememberedLevelTheFileCantServeNeverStopsTheStart()
 // loading or comparing.
 void SettingsTest::eachSettingAloneIsKeptAndCompared_data()
 {
-    QTest::addColumn<toolkit::StoredSettings>("changed");
-    toolkit::StoredSettings s;
+    QTest::addColumn<pairs::StoredSettings>("changed");
+    pairs::StoredSettings s;
     s.level = 2;
     QTest::newRow("level") << s;
     s = {};
@@ -555,11 +559,11 @@ void SettingsTest::eachSettingAloneIsKeptAndCompared_data()
 
 void SettingsTest::eachSettingAloneIsKeptAndCompared()
 {
-    QFETCH(toolkit::StoredSettings, changed);
+    QFETCH(pairs::StoredSettings, changed);
     BoardFixture fixture;
-    QVERIFY(!(changed == toolkit::StoredSettings{}));
-    QVERIFY(toolkit::Settings::save(changed));
-    QVERIFY(toolkit::Settings::load() == changed);
+    QVERIFY(!(changed == pairs::StoredSettings{}));
+    QVERIFY(pairs::Settings::save(changed));
+    QVERIFY(pairs::Settings::load() == changed);
     QVERIFY(settingsWarnings.isEmpty());
 }
 

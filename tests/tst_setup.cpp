@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+using namespace board;
+
 class SetupTest : public QObject
 {
     Q_OBJECT

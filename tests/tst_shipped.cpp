@@ -19,6 +19,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+using namespace board;
+
 namespace {
 
 const int LinesUsed = 15;

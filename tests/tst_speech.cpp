@@ -19,6 +19,9 @@
 #include <QInputDialog>
 #include <QtTest>
 
+using namespace board;
+using namespace screens;
+
 namespace {
 const QString Instruction = QStringLiteral(
     "Sleep de beeldjes uit het GELE vak naar het RODE bolletje onder het beeldje dat erbij past.");
@@ -27,9 +30,9 @@ const QString NameQuestion = QStringLiteral("Hoe heet jij?");
 // The sound switch as a teacher left it at the last start.
 void storeSoundSwitch(bool on)
 {
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.sound = on;
-    QVERIFY(toolkit::Settings::save(settings));
+    QVERIFY(pairs::Settings::save(settings));
 }
 
 QStringList spokenTexts(const QSignalSpy &spy)

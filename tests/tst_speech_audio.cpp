@@ -26,6 +26,9 @@
 #include <cmath>
 #include <utility>
 
+using namespace board;
+using namespace screens;
+
 namespace {
 // Loud: above about -36 dBFS, so dither or a faint tail counts as quiet.
 constexpr int Loud = 500;
@@ -321,10 +324,10 @@ void SpeechAudioTest::promptAndThanksHeard()
     BoardFixture fixture;
     // The intro tune is there, so music left on would be heard.
     QFile::copy(QCoreApplication::applicationDirPath() + "/Geluid/cooleys.mid", fixture.dir() + "/Geluid/cooleys.mid");
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.sound = soundOn;
     settings.music = musicOn;
-    QVERIFY(toolkit::Settings::save(settings));
+    QVERIFY(pairs::Settings::save(settings));
     QList<int> endings;
     toolkit::setEndHandler([&](int status) { endings << status; });
     QTest::qWait(1500); // whatever played before ends
@@ -438,9 +441,9 @@ void SpeechAudioTest::themeTableThatCrashedTheVoice()
     QVERIFY(table.open(QIODevice::WriteOnly));
     table.write(entry + "\n");
     table.close();
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.theme = QStringLiteral("mijn/collega");
-    QVERIFY(toolkit::Settings::save(settings));
+    QVERIFY(pairs::Settings::save(settings));
     toolkit::Speech::instance().stop(); // nothing said before is heard
     QSignalSpy spoken(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
 

@@ -9,6 +9,9 @@
 
 #include <QtTest>
 
+using namespace board;
+using namespace screens;
+
 class NoVoiceTest : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using namespace board;
+using namespace screens;
+
 class StartupTest : public QObject
 {
     Q_OBJECT

@@ -17,6 +17,9 @@
 #include <QtTest>
 #include <memory>
 
+using namespace board;
+using namespace screens;
+
 class TapAndKeysTest : public QObject
 {
     Q_OBJECT

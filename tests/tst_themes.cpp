@@ -23,6 +23,9 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+using namespace board;
+using namespace screens;
+
 namespace {
 
 void click(QWidget *widget)
@@ -216,13 +219,13 @@ void ThemesTest::onlyFolderNamesTheSettingsCanKeepAreListed()
     if (!listed)
         return;
     choose(w, "Gekozen");
-    toolkit::StoredSettings chosen;
+    pairs::StoredSettings chosen;
     chosen.level = 2;
     chosen.theme = w.settings().theme;
     QCOMPARE(chosen.theme, QStringLiteral("mijn/") + QFile::decodeName(folder));
-    QVERIFY(toolkit::Settings::save(chosen));
-    QCOMPARE(toolkit::Settings::load().theme, chosen.theme);
-    QCOMPARE(toolkit::Settings::load().level, 2);
+    QVERIFY(pairs::Settings::save(chosen));
+    QCOMPARE(pairs::Settings::load().theme, chosen.theme);
+    QCOMPARE(pairs::Settings::load().level, 2);
 }
 
 void ThemesTest::chosenThemeDealsAtTheNextExercise()
@@ -399,10 +402,10 @@ void ThemesTest::repairedThemeLosesItsMark()
     QCOMPARE(shownTheme(w).first, QString("Thema (nog niet klaar)"));
     click(w.ui().cmdInstellen);
 
-    const int read = toolkit::ThemeCheck::filesRead();
+    const int read = pairs::ThemeCheck::filesRead();
     click(w.ui().imgInstellen);
     QCOMPARE(shownTheme(w).first, QString("Thema (nog niet klaar)"));
-    QCOMPARE(toolkit::ThemeCheck::filesRead(), read);
+    QCOMPARE(pairs::ThemeCheck::filesRead(), read);
     click(w.ui().cmdInstellen);
 
     if (fault == "missing picture")

@@ -11,6 +11,9 @@
 #include <QtTest>
 #include <memory>
 
+using namespace board;
+using namespace screens;
+
 class WindowTest : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QString>
 
+namespace board {
+
 // What the board asks of the sound: the voice, the drop's effect and the
 // music. The program gives the board one (screens/GameAudio.h); a board
 // without one plays in silence.
@@ -36,3 +38,5 @@ signals:
     // The music changed, by the board or by itself (a tune that fails).
     void musicChanged();
 };
+
+} // namespace board

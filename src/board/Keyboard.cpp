@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace board {
+
 using namespace toolkit;
 
 namespace {
@@ -179,3 +181,5 @@ bool frmPlonkies::focusNextPrevChild(bool next)
     to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
+
+} // namespace board

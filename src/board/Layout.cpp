@@ -14,6 +14,11 @@
 #include "toolkit/controls/Timer.h"
 #include "toolkit/files/Directories.h"
 
+using namespace decor;
+using namespace pairs;
+
+namespace board {
+
 using namespace toolkit;
 
 namespace {
@@ -242,3 +247,5 @@ void frmPlonkies::createLayout()
     // Inside the eyes box the pupils lie in front of the eye frame.
     stackFrontToBack({m_ui.Pupil[1], m_ui.Pupil[0], m_ui.imgOgen});
 }
+
+} // namespace board

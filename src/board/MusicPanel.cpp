@@ -6,6 +6,8 @@
 
 #include <QRadioButton>
 
+namespace board {
+
 void frmPlonkies::imgMuziek_Click()
 {
     if (m_audio) {
@@ -66,3 +68,5 @@ void frmPlonkies::setAudio(BoardAudio *audio)
     }
     showMusicState();
 }
+
+} // namespace board

@@ -10,6 +10,8 @@
 
 #include <QCheckBox>
 
+namespace board {
+
 using namespace toolkit;
 using Drop = spel::Oefening::Drop;
 
@@ -129,3 +131,5 @@ void frmPlonkies::putDownCard()
     m_ui.imgBeeld1[m_pickedCard]->setOutline(QColor());
     m_pickedCard = -1;
 }
+
+} // namespace board

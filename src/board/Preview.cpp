@@ -8,6 +8,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+using namespace pairs;
+
+namespace board {
+
 using namespace toolkit;
 
 void frmPlonkies::setUpPreview()
@@ -59,3 +63,5 @@ QWidget *Preview::open(const QString &pairsFile, int level, QWidget *parent)
     board->activateWindow();
     return board;
 }
+
+} // namespace board

@@ -3,6 +3,8 @@
 
 class QWidget;
 
+namespace board {
+
 // The Maker's preview: the game's own board playing one pairs file (a theme
 // folder, saved or not) at a level, in an ordinary window over the editor,
 // scaled to fit it. No intro, no music, no end screen, and the game's
@@ -16,3 +18,5 @@ public:
     // or with parent.
     static QWidget *open(const QString &pairsFile, int level, QWidget *parent);
 };
+
+} // namespace board

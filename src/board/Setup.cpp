@@ -18,6 +18,10 @@
 #include <QRadioButton>
 #include <utility>
 
+using namespace pairs;
+
+namespace board {
+
 using namespace toolkit;
 
 void frmPlonkies::Form_Load()
@@ -235,7 +239,7 @@ void frmPlonkies::cmdInstellen_Click()
     Form_Load();
 }
 
-void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
+void frmPlonkies::applySettings(const pairs::StoredSettings &settings)
 {
     (settings.level == 2 ? m_ui.optNiveau2 : m_ui.optNiveau1)->setChecked(true);
     m_ui.chkGeluid->setChecked(settings.sound);
@@ -262,9 +266,9 @@ void frmPlonkies::applySettings(const toolkit::StoredSettings &settings)
     connect(m_ui.cboThema, &QComboBox::currentIndexChanged, this, &frmPlonkies::settingsChanged);
 }
 
-toolkit::StoredSettings frmPlonkies::settings() const
+pairs::StoredSettings frmPlonkies::settings() const
 {
-    toolkit::StoredSettings settings;
+    pairs::StoredSettings settings;
     settings.level = m_keptLevel != 0 ? m_keptLevel : niveau();
     settings.sound = m_ui.chkGeluid->isChecked();
     settings.music = m_musicOn;
@@ -277,3 +281,5 @@ toolkit::StoredSettings frmPlonkies::settings() const
                                                          : QString();
     return settings;
 }
+
+} // namespace board

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 
+namespace board {
+
 void frmPlonkies::sayInstruction()
 {
     if (m_audio && m_ui.chkGeluid->isChecked())
@@ -39,3 +41,5 @@ void frmPlonkies::sayPickedCard(int i)
     if (m_audio && m_ui.chkGeluid->isChecked())
         m_audio->say(m_dealer.oefening().BronNaam(i));
 }
+
+} // namespace board

@@ -11,9 +11,13 @@
 #include <QMouseEvent>
 #include <QStyleHints>
 
+using namespace pairs;
+
+namespace board {
+
 using namespace toolkit;
 
-frmPlonkies::frmPlonkies(const toolkit::StoredSettings &settings, const QString &previewPairs)
+frmPlonkies::frmPlonkies(const pairs::StoredSettings &settings, const QString &previewPairs)
     : Form(previewPairs.isEmpty() ? Form::MainWindow : Form::Ordinary)
     , m_previewPairs(previewPairs)
     , m_dealer(readPairs)
@@ -162,3 +166,5 @@ void frmPlonkies::closeEvent(QCloseEvent *event)
             timer->setEnabled(false);
     }
 }
+
+} // namespace board

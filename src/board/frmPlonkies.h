@@ -19,6 +19,8 @@ class DragController;
 class FocusMark;
 } // namespace toolkit
 
+namespace board {
+
 // The main window: the board, its toolbar and its settings panels. It shows
 // the exercise the core deals and passes the child's moves to it; handlers
 // carry the names the game's design gives them. It reaches the rest of the
@@ -31,7 +33,7 @@ public:
     // and sets up the first exercise at their level, before it is shown. With
     // previewPairs it plays that pairs file alone, in an ordinary window that
     // leads nowhere else: the Maker's preview (board/Preview.h).
-    explicit frmPlonkies(const toolkit::StoredSettings &settings = {}, const QString &previewPairs = QString());
+    explicit frmPlonkies(const pairs::StoredSettings &settings = {}, const QString &previewPairs = QString());
     ~frmPlonkies() override;
 
     // The board's part of the client area, in twips, closed off by two lines.
@@ -94,8 +96,8 @@ public:
     const frmPlonkiesUi &ui() const { return m_ui; }
     // The exercise on the board.
     const spel::Oefening &oefening() const { return m_dealer.oefening(); }
-    const Titel &titel() const { return m_titel; }
-    const Ogen &ogen() const { return *m_ogen; }
+    const decor::Titel &titel() const { return m_titel; }
+    const decor::Ogen &ogen() const { return *m_ogen; }
 
     // The card picked up by a tap or a key, or -1.
     int pickedCard() const { return m_pickedCard; }
@@ -104,7 +106,7 @@ public:
     int niveau() const;
     bool isPreview() const { return !m_previewPairs.isEmpty(); }
     // The settings as the controls and the music now have them.
-    toolkit::StoredSettings settings() const;
+    pairs::StoredSettings settings() const;
     spel::Random &random() { return m_dealer.random(); }
     toolkit::DragController &drag() { return *m_drag; }
 
@@ -135,7 +137,7 @@ private:
     void createLayout();
     // No toolbar and no marquee: a preview has no music, settings or help.
     void setUpPreview();
-    void applySettings(const toolkit::StoredSettings &settings);
+    void applySettings(const pairs::StoredSettings &settings);
     // The loudspeaker crossed out while no music sounds: switched off, or no
     // tune could be played.
     void showMusicState();
@@ -148,7 +150,7 @@ private:
     // while the panel is closed).
     void listThemes(bool checked = false);
     // The theme the chooser shows, from the list of the last listThemes().
-    toolkit::Theme chosenTheme() const;
+    pairs::Theme chosenTheme() const;
     // Reads the pairs file for a set-up; false when the game can't go on.
     bool readPairsFile();
     // Shows what a drop on target j did, with the picture it takes.
@@ -169,16 +171,16 @@ private:
     frmPlonkiesUi m_ui;
     // The exercise, and what it is dealt from.
     spel::Dealer m_dealer;
-    Titel m_titel{*this};
+    decor::Titel m_titel{*this};
     // Made with the controls it moves.
-    std::unique_ptr<Ogen> m_ogen;
+    std::unique_ptr<decor::Ogen> m_ogen;
     toolkit::DragController *m_drag = nullptr;
     toolkit::FocusMark *m_focusMark = nullptr;
     bool m_markAppeared = false; // this key brought the mark up
     int m_pickedCard = -1;
     QPoint m_formPressPos;
     bool m_formPressed = false;
-    QList<toolkit::Theme> m_themes;
+    QList<pairs::Theme> m_themes;
     // A remembered level or theme this start could not play: kept in the
     // settings until the teacher chooses that setting again.
     int m_keptLevel = 0;
@@ -193,3 +195,5 @@ private:
     QPoint m_handHotSpot{13, 5};
     QPoint m_pijlHotSpot{2, 4};
 };
+
+} // namespace board

@@ -20,6 +20,8 @@ class Timer;
 class ChoiceBox;
 } // namespace toolkit
 
+namespace board {
+
 // The main window's controls, by the names the game's design gives them. The
 // window creates them all (Layout.cpp) and owns them; everyone else only reads.
 struct frmPlonkiesUi
@@ -82,3 +84,5 @@ struct frmPlonkiesUi
     toolkit::Timer *tmrOgen1 = nullptr;
     toolkit::Timer *tmrOgen2 = nullptr;
 };
+
+} // namespace board

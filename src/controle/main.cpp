@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace pairs;
+
 namespace {
 void say(std::FILE *to, const QString &line)
 {
@@ -64,7 +66,7 @@ int main(int argc, char *argv[])
     // A theme's folder: its card in thema.txt is checked too.
     QStringList folderProblems;
     if (QFileInfo(path).isDir()) {
-        folderProblems << toolkit::Themes::infoProblems(path);
+        folderProblems << pairs::Themes::infoProblems(path);
         path += QStringLiteral("/Data/plonkies.txt");
     }
 

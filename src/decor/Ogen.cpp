@@ -3,6 +3,8 @@
 #include "toolkit/controls/Timer.h"
 #include "toolkit/platform/Screen.h"
 
+namespace decor {
+
 using namespace toolkit;
 
 Ogen::Ogen(const Controls &controls)
@@ -50,3 +52,5 @@ void Ogen::tmrOgen2_Timer()
     m_controls.imgOgen->setPicture(m_controls.Image1[m_oogBeeld]->picture());
     m_controls.tmrOgen2->setInterval(m_oogBeeld == 0 ? 3000 : 100);
 }
+
+} // namespace decor

@@ -7,6 +7,8 @@ class Image;
 class Timer;
 } // namespace toolkit
 
+namespace decor {
+
 // The watching eyes: the pupils mirror where the pointer is on the screen,
 // and every three seconds the lids close through three frames and open again.
 // The controls are the window's; places are in twips, the screen in pixels.
@@ -46,3 +48,5 @@ private:
     qint16 m_oogBeeld = 0;
     qint16 m_oogStap = 0;
 };
+
+} // namespace decor

@@ -1,6 +1,8 @@
 #include "decor/Titel.h"
 #include "toolkit/controls/Form.h"
 
+namespace decor {
+
 Titel::Titel(toolkit::Form &window)
     : m_window(window)
 {
@@ -16,3 +18,5 @@ void Titel::tmrTitel_Timer()
     m_titelTekst = m_titelTekst.mid(1) + m_titelTekst.left(1);
     m_window.setCaption(m_titelTekst);
 }
+
+} // namespace decor

@@ -5,6 +5,8 @@ namespace toolkit {
 class Form;
 }
 
+namespace decor {
+
 // The marquee: the window's caption turns one character to the left at every
 // step. Nothing else writes the caption.
 class Titel
@@ -24,3 +26,5 @@ private:
     toolkit::Form &m_window;
     QString m_titelTekst;
 };
+
+} // namespace decor

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace help {
+
 using namespace toolkit;
 
 namespace {
@@ -104,3 +106,5 @@ void frmHelp::measureLine(const QString &regel, Maat *maat) const
         maat->zichtbaar = buffer.textPart(regel, -links - marge, -links + box + marge);
     }
 }
+
+} // namespace help

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace help {
+
 using namespace toolkit;
 
 const QString frmHelp::OntbrekendeTekst = QStringLiteral("De uitleg (Data/Help.txt) ontbreekt.");
@@ -149,3 +151,5 @@ void frmHelp::closeForm()
     tmrVeld->setEnabled(false);
     Form::closeForm();
 }
+
+} // namespace help

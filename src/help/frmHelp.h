@@ -11,6 +11,8 @@ class PictureBox;
 class Timer;
 } // namespace toolkit
 
+namespace help {
+
 // A help window: the lines of the help text rise through a box over a
 // blue-to-black background, fading as they rise. Every window has its own
 // lines, surfaces and offset, and every pass reads the help file again.
@@ -75,3 +77,5 @@ private:
     void measureLine(const QString &regel, Maat *maat) const;
     QVector<Maat> m_maten;
 };
+
+} // namespace help

@@ -40,6 +40,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace board;
+using namespace screens;
+
 namespace maker {
 
 namespace {
@@ -490,7 +493,7 @@ bool MakerWindow::keepUnsavedWork()
 
 void MakerWindow::offerRecoveredWork()
 {
-    for (const recovery::Copy &copy : recovery::find(toolkit::Themes::userFolder())) {
+    for (const recovery::Copy &copy : recovery::find(pairs::Themes::userFolder())) {
         const QFileInfo folder(copy.folder);
         const bool hasPairs = toolkit::isOrdinaryFile(copy.folder + QStringLiteral("/Data/plonkies.txt"));
         // Its folder gone, or no longer a theme the Maker can open: the changes come back as a new theme.
@@ -761,7 +764,7 @@ void MakerWindow::importTheme()
         return;
     m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
-    QString folder = maker::importTheme(file, toolkit::Themes::userFolder(), &error);
+    QString folder = maker::importTheme(file, pairs::Themes::userFolder(), &error);
     if (folder.isEmpty()) {
         tell(error);
         return;
@@ -807,7 +810,7 @@ void MakerWindow::importTheme()
                 discardNew();
                 m_document.makeNew(QString(), QString());
             }
-            const QString themes = toolkit::Themes::userFolder();
+            const QString themes = pairs::Themes::userFolder();
             const QString aside = QDir(themes).filePath(QStringLiteral(".vervangen-") + QFileInfo(old).fileName());
             toolkit::removeFolderInside(aside, themes, nullptr);
             if (QDir().rename(old, aside) && QDir().rename(folder, old)) {

@@ -121,7 +121,7 @@ private:
 
     ThemeDocument m_document;
     LibrarySearch m_library;
-    PairsCheck m_checker;
+    pairs::PairsCheck m_checker;
     QList<ThemeEntry> m_entries;
     QListWidget *m_themes;
     QLineEdit *m_name;

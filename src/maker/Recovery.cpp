@@ -85,7 +85,7 @@ bool readCopy(const QFileInfo &entry, const QString &themesFolder, Copy *copy, Q
     for (const QString &line : std::as_const(lines))
         values.insert(line.section(QLatin1Char('|'), 0, 0), line.section(QLatin1Char('|'), 1));
     const QString saved = values.value(QStringLiteral("bewaard"));
-    if (values.value(QStringLiteral("map")) != folderName || !toolkit::Themes::isFolderName(folderName)
+    if (values.value(QStringLiteral("map")) != folderName || !pairs::Themes::isFolderName(folderName)
         || (saved != QLatin1String("ja") && saved != QLatin1String("nee"))) {
         *problem = QStringLiteral("%1 hoort bij geen thema").arg(Marker);
         return false;
@@ -125,7 +125,7 @@ bool write(const ThemeDocument &document, QString *error)
     const QString folder = document.folder();
     const QString themes = QFileInfo(folder).absolutePath();
     const QString name = QFileInfo(folder).fileName();
-    if (!themeFolders::isOwn(folder) || !toolkit::Themes::isFolderName(name)) {
+    if (!themeFolders::isOwn(folder) || !pairs::Themes::isFolderName(name)) {
         *error = QStringLiteral("Dit thema hoort bij het spel.");
         return false;
     }
@@ -244,7 +244,7 @@ void settleInterruptedReplacements(const QString &themesFolder)
                                                      QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         const QString name = entry.fileName().mid(ReplacedPrefix.size());
-        if (entry.isSymLink() || !toolkit::Themes::isFolderName(name))
+        if (entry.isSymLink() || !pairs::Themes::isFolderName(name))
             continue;
         const QString theme = themesFolder + QLatin1Char('/') + name;
         const QString pairs = theme + QStringLiteral("/Data/plonkies.txt");

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <initializer_list>
 
+using namespace pairs;
+
 namespace maker {
 
 namespace {

@@ -2,7 +2,9 @@
 #include <QList>
 #include <QString>
 
+namespace pairs {
 class PairsCheck;
+}
 
 namespace maker {
 
@@ -20,10 +22,10 @@ struct CellProblem
 // The document's lines checked by plonkies-controle's own checker, as if they
 // were saved, with every problem placed on the card it concerns. A checker
 // kept from one edit to the next measures each picture's paleness once.
-QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker = nullptr);
+QList<CellProblem> checkTheme(const ThemeDocument &document, pairs::PairsCheck *checker = nullptr);
 
 // Why the board can't deal a round at level from the document as it stands,
 // in a teacher's words ("Niveau 2 kan nog niet: ..."); empty when it can.
-QString levelBlocker(const ThemeDocument &document, int level, PairsCheck *checker = nullptr);
+QString levelBlocker(const ThemeDocument &document, int level, pairs::PairsCheck *checker = nullptr);
 
 } // namespace maker

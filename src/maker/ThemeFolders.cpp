@@ -38,14 +38,14 @@ bool inside(const QString &literal)
 
 bool isOwn(const QString &folder)
 {
-    const QString root = QFileInfo(toolkit::Themes::userFolder()).absoluteFilePath();
+    const QString root = QFileInfo(pairs::Themes::userFolder()).absoluteFilePath();
     return QFileInfo(folder).absoluteFilePath().startsWith(root + QLatin1Char('/'));
 }
 
 QList<ThemeEntry> list(QStringList *notes)
 {
     QList<ThemeEntry> entries;
-    for (const toolkit::Theme &theme : toolkit::Themes::list(notes)) {
+    for (const pairs::Theme &theme : pairs::Themes::list(notes)) {
         ThemeEntry entry;
         entry.id = theme.id;
         entry.name = theme.name;
@@ -61,7 +61,7 @@ QList<ThemeEntry> list(QStringList *notes)
 namespace {
 QString freeFolder(const QString &name)
 {
-    const QString root = toolkit::Themes::userFolder();
+    const QString root = pairs::Themes::userFolder();
     const QString base = folderName(name);
     QString folder = root + QLatin1Char('/') + base;
     for (int n = 2; QFileInfo::exists(folder); ++n)
@@ -134,7 +134,7 @@ QString duplicate(const QString &folder, const QString &newName, QString *error)
         ok = source.save(error);
     }
     if (!ok) {
-        toolkit::removeFolderInside(target, toolkit::Themes::userFolder(), nullptr);
+        toolkit::removeFolderInside(target, pairs::Themes::userFolder(), nullptr);
         return {};
     }
     return target;
@@ -164,7 +164,7 @@ bool remove(const QString &folder, QString *error)
         *error = QStringLiteral("Alleen een eigen thema kan worden verwijderd.");
         return false;
     }
-    return toolkit::removeFolderInside(folder, toolkit::Themes::userFolder(), error);
+    return toolkit::removeFolderInside(folder, pairs::Themes::userFolder(), error);
 }
 
 } // namespace maker::themeFolders

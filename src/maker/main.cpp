@@ -39,13 +39,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
     // A save cut off by a kill leaves a hidden copy beside the theme.
-    toolkit::removeInterruptedWrites(toolkit::Themes::userFolder());
+    toolkit::removeInterruptedWrites(pairs::Themes::userFolder());
     // An import killed halfway left its hidden folder behind.
-    maker::removeUnfinishedImports(toolkit::Themes::userFolder());
+    maker::removeUnfinishedImports(pairs::Themes::userFolder());
     // A replacing import killed halfway left the theme it replaced aside.
-    maker::recovery::settleInterruptedReplacements(toolkit::Themes::userFolder());
+    maker::recovery::settleInterruptedReplacements(pairs::Themes::userFolder());
     // New themes never saved, whose Maker was killed: their folders of pictures.
-    maker::recovery::removeAbandonedThemes(toolkit::Themes::userFolder());
+    maker::recovery::removeAbandonedThemes(pairs::Themes::userFolder());
     // Qt's own dialog texts in Dutch; the window asks as well, for one made without this main.
     toolkit::useDutchQtTexts();
     maker::MakerWindow window;

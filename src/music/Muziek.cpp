@@ -4,6 +4,8 @@
 #include "toolkit/files/Directories.h"
 #include "toolkit/sound/MediaPlayer.h"
 
+namespace music {
+
 using toolkit::MediaPlayer;
 
 namespace {
@@ -61,3 +63,5 @@ void SpeelKeuze()
     player->setPlayCount(20);
     player->play();
 }
+
+} // namespace music

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace music {
+
 // The module Muziek: the three music routines. They always address the one
 // music host, and do nothing before the start-up has created it.
 
@@ -13,3 +15,5 @@ void SpeelKeuze();
 // Loads the intro tune without playing it, for a start with the music left
 // off: the loudspeaker button then starts it.
 void LoadIntroTuneSilently();
+
+} // namespace music

@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 
+namespace music {
+
 namespace {
 frmMuziek *theHost = nullptr;
 }
@@ -50,3 +52,5 @@ void frmMuziek::closeEvent(QCloseEvent *event)
     Form_Unload();
     event->accept();
 }
+
+} // namespace music

@@ -5,6 +5,8 @@ namespace toolkit {
 class MediaPlayer;
 }
 
+namespace music {
+
 // The hidden music host: the media player and the number of the chosen tune.
 // The start-up creates the one host; it is never shown and lives to the end.
 class frmMuziek : public toolkit::Form
@@ -33,3 +35,5 @@ protected:
 private:
     bool m_musicOn;
 };
+
+} // namespace music

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-namespace toolkit::contrast {
+namespace pairs::contrast {
 
 namespace {
 using Lab = std::array<double, 3>;
@@ -84,4 +84,4 @@ double mergedShare(const QImage &picture, QColor background)
     return area ? double(merged) / area : 0;
 }
 
-} // namespace toolkit::contrast
+} // namespace pairs::contrast

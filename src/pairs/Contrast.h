@@ -2,7 +2,7 @@
 #include <QColor>
 #include <QImage>
 
-namespace toolkit {
+namespace pairs {
 
 // How well a picture shows on a plain background, judged by its parts: a mean
 // over the whole picture hides a light grey blade that vanishes on grey. The
@@ -27,4 +27,4 @@ double distance(QColor a, QColor b);
 double mergedShare(const QImage &picture, QColor background);
 
 } // namespace contrast
-} // namespace toolkit
+} // namespace pairs

@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 
+namespace pairs {
+
 namespace NameLabel {
 
 QFont font()
@@ -27,3 +29,5 @@ bool fits(const QString &name)
 }
 
 } // namespace NameLabel
+
+} // namespace pairs

@@ -2,6 +2,8 @@
 #include <QFont>
 #include <QString>
 
+namespace pairs {
+
 // The labels that show the names under the pictures. The layout makes them
 // from these figures, and the pairs file's checker measures names against them,
 // so both agree on what fits.
@@ -18,3 +20,5 @@ int textWidth(const QString &name);
 bool fits(const QString &name);
 
 } // namespace NameLabel
+
+} // namespace pairs

@@ -12,8 +12,9 @@
 #include <QImage>
 #include <algorithm>
 
+namespace pairs {
+
 using toolkit::Picture;
-namespace contrast = toolkit::contrast;
 
 namespace {
 // Each background a picture is too pale for, with the share that merges.
@@ -210,3 +211,5 @@ void PairsCheck::checkRounds()
         }
     }
 }
+
+} // namespace pairs

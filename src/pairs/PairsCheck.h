@@ -3,6 +3,8 @@
 #include <QSet>
 #include <QString>
 
+namespace pairs {
+
 // Every way a pairs file fails the game, at both levels: what the game would
 // stop on one at a time, found all at once for a teacher making her own file,
 // and what spoils a round without stopping it (a picture or name twice in one
@@ -72,3 +74,5 @@ private:
     QList<Seen> m_seen;
     QSet<QString> m_judged; // pictures whose contrast was measured
 };
+
+} // namespace pairs

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+namespace pairs {
+
 namespace {
 bool readPrefix(const QString &path, QByteArray *bytes, QString *reason)
 {
@@ -60,3 +62,5 @@ toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &liter
         *problem = QStringLiteral("beeldje \"%1\" is niet te gebruiken: %2: %3").arg(literal, *path, reason);
     return picture;
 }
+
+} // namespace pairs

@@ -3,6 +3,12 @@
 
 #include <QSize>
 
+namespace toolkit {
+class Picture;
+}
+
+namespace pairs {
+
 // The pairs file from disk: its first bytes through the toolkit's safe
 // reader, parsed by the core.
 
@@ -12,12 +18,11 @@ bool readPairs(const QString &path, int level, spel::PairsFile *file, QString *e
 // Reads the file's lines without judging them; false with a Dutch reason.
 bool loadPairs(const QString &path, spel::PairsFile *file, QString *error);
 
-namespace toolkit {
-class Picture;
-}
 // A picture named in a pairs file, found and loaded as the game does: beside
 // the file first, then in the program directory. *path is where it was looked
 // for last. On failure an empty picture, and in *problem what is wrong, in
 // Dutch, naming every place searched when it was not found.
 toolkit::Picture loadPairsPicture(const QString &pairsFile, const QString &literal, QString *path, QString *problem,
                                   QSize shownAt = QSize());
+
+} // namespace pairs

@@ -11,7 +11,9 @@
 #include <algorithm>
 
 
-namespace toolkit {
+using namespace toolkit;
+
+namespace pairs {
 
 namespace {
 // Ours is under 100 bytes; anything much larger is not ours, and is not read.
@@ -205,4 +207,4 @@ bool Settings::save(const StoredSettings &settings, QString *error)
     return false;
 }
 
-} // namespace toolkit
+} // namespace pairs

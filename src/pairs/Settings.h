@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace toolkit {
+namespace pairs {
 
 // What a teacher sets once and finds again at the next start. Nothing about
 // the child (no name) is kept: the about page's agreement promises that.
@@ -35,4 +35,4 @@ public:
 // A value as QSettings' INI form quotes and escapes it.
 QByteArray iniString(const QString &value);
 
-} // namespace toolkit
+} // namespace pairs

@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QSet>
 
-namespace toolkit {
+using namespace toolkit;
+
+namespace pairs {
 
 namespace {
 
@@ -135,4 +137,4 @@ int ThemeCheck::filesRead()
     return readCount;
 }
 
-} // namespace toolkit
+} // namespace pairs

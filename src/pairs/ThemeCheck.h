@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-namespace toolkit {
+namespace pairs {
 
 // What a theme's pairs would do at "Sluiten", found cheaply before it is
 // chosen: the pairs file read as the game reads it, and every picture it
@@ -25,4 +25,4 @@ struct ThemeCheck
     static int filesRead();
 };
 
-} // namespace toolkit
+} // namespace pairs

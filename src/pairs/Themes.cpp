@@ -12,7 +12,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-namespace toolkit {
+using namespace toolkit;
+
+namespace pairs {
 
 namespace {
 const QString PairsLiteral = QStringLiteral("\\Data\\plonkies.txt");
@@ -222,4 +224,4 @@ bool Themes::isId(const QString &id)
     return false;
 }
 
-} // namespace toolkit
+} // namespace pairs

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace toolkit {
+namespace pairs {
 
 // A set of pairs the game can deal from: a folder laid out as a teacher's own
 // (Data/plonkies.txt, its pictures in Beeld/), with thema.txt naming it.
@@ -40,4 +40,4 @@ public:
     static QStringList infoProblems(const QString &folder);
 };
 
-} // namespace toolkit
+} // namespace pairs

@@ -6,6 +6,11 @@
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
 
+using namespace board;
+using namespace music;
+
+namespace screens {
+
 using toolkit::MediaPlayer;
 using toolkit::Speech;
 
@@ -79,3 +84,5 @@ BoardAudio::Music GameAudio::music() const
         return Music::Other;
     }
 }
+
+} // namespace screens

@@ -13,6 +13,11 @@
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
 
+using namespace board;
+using namespace help;
+using namespace music;
+
+namespace screens {
 
 Programma::Programma() = default;
 Programma::~Programma()
@@ -30,10 +35,10 @@ void Programma::prepareAudio()
     toolkit::Speech::instance().open();
 }
 
-const toolkit::StoredSettings &Programma::storedSettings()
+const pairs::StoredSettings &Programma::storedSettings()
 {
     if (!m_settings)
-        m_settings = toolkit::Settings::load();
+        m_settings = pairs::Settings::load();
     return *m_settings;
 }
 
@@ -41,11 +46,11 @@ void Programma::saveSettings()
 {
     if (!m_hoofdvenster)
         return;
-    const toolkit::StoredSettings now = m_hoofdvenster->settings();
+    const pairs::StoredSettings now = m_hoofdvenster->settings();
     if (m_settings && *m_settings == now)
         return;
     QString error;
-    if (toolkit::Settings::save(now, &error)) {
+    if (pairs::Settings::save(now, &error)) {
         m_settings = now;
         return;
     }
@@ -64,7 +69,7 @@ void Programma::startMusicHost()
     if (m_muziek)
         return;
     prepareAudio();
-    const toolkit::StoredSettings &settings = storedSettings();
+    const pairs::StoredSettings &settings = storedSettings();
     m_muziek = std::make_unique<frmMuziek>(settings.music);
     if (!settings.tune.isEmpty())
         m_muziek->txtMuziek = settings.tune;
@@ -150,3 +155,5 @@ frmHelp *Programma::openHelpWindow()
     window->show();
     return window;
 }
+
+} // namespace screens

@@ -8,14 +8,23 @@
 #include <memory>
 #include <optional>
 
-class frmHelp;
-class frmMuziek;
-class frmEinde;
-class frmGebruik;
+namespace board {
 class frmPlonkies;
+}
+namespace help {
+class frmHelp;
+}
+namespace music {
+class frmMuziek;
+}
 namespace toolkit {
 class Form;
 }
+
+namespace screens {
+
+class frmEinde;
+class frmGebruik;
 
 // What lives for the whole run: the player's name and the main window.
 class Programma : public QObject
@@ -33,14 +42,14 @@ public:
     void prepareAudio();
     // The settings remembered from the last run, read once, then kept in step
     // with the main window's controls.
-    const toolkit::StoredSettings &storedSettings();
+    const pairs::StoredSettings &storedSettings();
     // Creates the one hidden music host, whose creation starts the intro tune
     // unless the music was left off last time.
     void startMusicHost();
-    frmMuziek *muziek() const { return m_muziek.get(); }
+    music::frmMuziek *muziek() const { return m_muziek.get(); }
     // Creates the main window with its first exercise and shows it.
-    frmPlonkies *openMainWindow();
-    frmPlonkies *hoofdvenster() const;
+    board::frmPlonkies *openMainWindow();
+    board::frmPlonkies *hoofdvenster() const;
     // Closes the main window. It is deleted once none of its own steps runs:
     // this may be called from events that a step of that window handles.
     void closeMainWindow();
@@ -60,19 +69,21 @@ public:
     void addHelpWindow(toolkit::Form *window);
     QList<toolkit::Form *> helpWindows() const;
     // The Click of the main window's imgHelp: a further help window, not modal.
-    frmHelp *openHelpWindow();
+    help::frmHelp *openHelpWindow();
 
 private:
     void saveSettings();
 
-    std::optional<toolkit::StoredSettings> m_settings;
+    std::optional<pairs::StoredSettings> m_settings;
     bool m_toldSettingsNotSaved = false;
-    std::unique_ptr<frmMuziek> m_muziek;
+    std::unique_ptr<music::frmMuziek> m_muziek;
     // Not a unique_ptr: a closed window deletes itself later, and this
     // pointer then turns null by itself.
-    QPointer<frmPlonkies> m_hoofdvenster;
+    QPointer<board::frmPlonkies> m_hoofdvenster;
     std::unique_ptr<frmEinde> m_einde;
     // Deletes itself when closed.
     QPointer<frmGebruik> m_gebruik;
     QList<QPointer<toolkit::Form>> m_helpWindows;
 };
+
+} // namespace screens

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+namespace screens {
+
 using namespace toolkit;
 
 // One string, runs of spaces and all; the label wraps it at its width.
@@ -79,3 +81,5 @@ void frmEinde::Timer1_Timer()
     Speech::instance().stop();
     endProgram(0);
 }
+
+} // namespace screens

@@ -7,6 +7,8 @@ class Label;
 class Timer;
 } // namespace toolkit
 
+namespace screens {
+
 // The end screen: a picture and a thank-you to the child by name. Its timer's
 // first tick ends the whole program.
 class frmEinde : public toolkit::Form
@@ -39,3 +41,5 @@ private:
     QString m_naam;
     bool m_ended = false;
 };
+
+} // namespace screens

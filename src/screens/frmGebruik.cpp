@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
+namespace screens {
+
 using namespace toolkit;
 
 const QString frmGebruik::Onderwerp = QStringLiteral("Een bedenking, een vraagje, ... voor ZOMTEK.");
@@ -143,3 +145,5 @@ void frmGebruik::loadAgreement()
     }
     Text2->setPlainText(decodeTextLines(bytes).join(QLatin1Char('\n')));
 }
+
+} // namespace screens

@@ -12,6 +12,8 @@ class Label;
 class PushButton;
 } // namespace toolkit
 
+namespace screens {
+
 // The about page: the maker's logo and links, and the usage agreement. It
 // stands in for the main window that opened it and shows that window again
 // when the child agrees.
@@ -56,3 +58,5 @@ private:
     QPointer<QWidget> m_hoofdvenster;
     QPoint m_handHotSpot{13, 5};
 };
+
+} // namespace screens

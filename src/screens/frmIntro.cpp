@@ -18,6 +18,11 @@
 #include <QPainter>
 #include <QTimer>
 
+using namespace board;
+using namespace music;
+
+namespace screens {
+
 using namespace toolkit;
 
 const QString frmIntro::NaamTitel = QStringLiteral("JE NAAM IS ...");
@@ -133,3 +138,5 @@ void frmIntro::Timer1_Timer()
     // the board is what stays for the rest of the session.
     releaseFreedMemory();
 }
+
+} // namespace screens

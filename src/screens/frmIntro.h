@@ -1,14 +1,16 @@
 #pragma once
 #include "toolkit/controls/Form.h"
 
-class Programma;
-
 namespace toolkit {
 class Frame;
 class Image;
 class Label;
 class Timer;
 } // namespace toolkit
+
+namespace screens {
+
+class Programma;
 
 // The first window: name, version, the maker's logo and three lines of text.
 // Its timer's first tick runs the start-up of the whole program.
@@ -47,3 +49,5 @@ private:
     // the start-up when no frame came first.
     void setProgramIcon();
 };
+
+} // namespace screens
