@@ -55,42 +55,18 @@ public:
     bool LaadKaart(int k);
     bool SchikDoelen();
 
-    // Handlers.
+    // The handlers others call: the settings panel, the next round, and what
+    // the voice says as the name prompt opens and closes.
     void imgInstellen_Click();
     void cmdInstellen_Click();
-    void imgBeeld1_MouseDown(int i);
-    void imgBeeld1_MouseMove(int i);
-    void Form_MouseMove();
-    void imgBeeld2_DragOver(int j);
-    void imgBeeld2_DragDrop(int j);
     void cmdOpnieuw_Click();
-    void imgMuziek_Click();
-    void imgMuziek2_Click();
-    void optMuziek_Click(int i);
-    void cmdMuziekKeuze_Click();
-    // What the voice says, for children who can't read yet.
-    void Label1_Click();
-    void Label2_Click();
-    void imgBeeld3_Click(int j);
     void sayInstruction();
-    // The name prompt's question, said as the prompt opens.
     void sayNameQuestion();
-    // A card picked up by a tap or a key says its name.
-    void sayPickedCard(int i);
-    void imgInfo_Click();
-    void imgHelp_Click();
-    void imgSluiten_Click();
 
     // The marquee title and the watching eyes.
     void tmrTitel_Timer();
     void tmrOgen1_Timer();
     void tmrOgen2_Timer();
-    // Tap to place: a tap picks a card up, the next tap on a target drops it.
-    void imgBeeld1_Click(int i);
-    void imgBeeld2_Click(int j);
-    void Form_Click();
-    // Play by keyboard: a focus mark over the cards, the targets and the controls.
-    void Form_KeyDown(int key);
 
     // The controls, for reading what the child sees.
     const frmPlonkiesUi &ui() const { return m_ui; }
@@ -104,7 +80,6 @@ public:
     toolkit::FocusMark &focusMark() { return *m_focusMark; }
 
     int niveau() const;
-    bool isPreview() const { return !m_previewPairs.isEmpty(); }
     // The settings as the controls and the music now have them.
     pairs::StoredSettings settings() const;
     spel::Random &random() { return m_dealer.random(); }
@@ -134,6 +109,33 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The handlers of the child's own moves, wired to the controls.
+    void imgBeeld1_MouseDown(int i);
+    void imgBeeld1_MouseMove(int i);
+    void Form_MouseMove();
+    void imgBeeld2_DragOver(int j);
+    void imgBeeld2_DragDrop(int j);
+    void imgMuziek_Click();
+    void imgMuziek2_Click();
+    void optMuziek_Click(int i);
+    void cmdMuziekKeuze_Click();
+    // What the voice says, for children who can't read yet.
+    void Label1_Click();
+    void Label2_Click();
+    void imgBeeld3_Click(int j);
+    // A card picked up by a tap or a key says its name.
+    void sayPickedCard(int i);
+    void imgInfo_Click();
+    void imgHelp_Click();
+    void imgSluiten_Click();
+    // Tap to place: a tap picks a card up, the next tap on a target drops it.
+    void imgBeeld1_Click(int i);
+    void imgBeeld2_Click(int j);
+    void Form_Click();
+    // Play by keyboard: a focus mark over the cards, the targets and the controls.
+    void Form_KeyDown(int key);
+
+    bool isPreview() const { return !m_previewPairs.isEmpty(); }
     void createLayout();
     // No toolbar and no marquee: a preview has no music, settings or help.
     void setUpPreview();
