@@ -90,6 +90,13 @@ BoardFixture::BoardFixture(const QStringList &pairsLines)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir()));
     m_previousData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(dataDir()));
+    m_previousConfigDirs = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(schoolConfigDir()));
+    m_previousDataDirs = qgetenv("XDG_DATA_DIRS");
+    QDir().mkpath(schoolDataDir() + "/plonkies/schoolthemas");
+    // The system's folders stay after it: Qt finds its MIME data there.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(schoolDataDir()) + ':'
+                                 + (m_previousDataDirs.isEmpty() ? "/usr/local/share:/usr/share" : m_previousDataDirs));
     m_previousCurrent = QDir::currentPath();
     QDir::setCurrent(dir());
     toolkit::setFatalHandler([this](const QString &message) { fatalMessages << message; });
@@ -104,6 +111,8 @@ BoardFixture::~BoardFixture()
     toolkit::Directories::setProgramDirectory(QString());
     qputenv("XDG_CONFIG_HOME", m_previousConfig);
     qputenv("XDG_DATA_HOME", m_previousData);
+    qputenv("XDG_CONFIG_DIRS", m_previousConfigDirs);
+    qputenv("XDG_DATA_DIRS", m_previousDataDirs);
 }
 
 void BoardFixture::writePairsFile(const QByteArray &bytes)

@@ -23,6 +23,10 @@ public:
     // The user's data folder while the fixture lives ($XDG_DATA_HOME): no
     // teacher's themes but the test's own.
     QString dataDir() const { return m_dir.filePath(QStringLiteral("userdata")); }
+    // A school's: $XDG_CONFIG_DIRS, and the first of $XDG_DATA_DIRS, whose
+    // plonkies/schoolthemas is there and empty, so no machine's own counts.
+    QString schoolConfigDir() const { return m_dir.filePath(QStringLiteral("schoolconfig")); }
+    QString schoolDataDir() const { return m_dir.filePath(QStringLiteral("schooldata")); }
     void writePairsFile(const QByteArray &bytes);
     void writePictures(const QStringList &pairsLines);
     QStringList fatalMessages;
@@ -33,6 +37,8 @@ private:
     QString m_previousCurrent;
     QByteArray m_previousConfig;
     QByteArray m_previousData;
+    QByteArray m_previousConfigDirs;
+    QByteArray m_previousDataDirs;
 };
 
 // While it lives, this process can write no file beyond limit bytes, as on a

@@ -4,14 +4,18 @@
 #include "music/frmMuziek.h"
 #include "screens/Programma.h"
 #include "screens/frmEinde.h"
+#include "screens/frmGebruik.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Timer.h"
+#include "toolkit/platform/Links.h"
 #include "toolkit/platform/ProgramEnd.h"
 #include "toolkit/sound/MediaPlayer.h"
 
 #include <QImageReader>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace board;
@@ -34,6 +38,7 @@ private slots:
     void timerEndsTheProgramWhateverTheChildDoes();
     void realEndLeavesTheEventLoopWithStatusZero();
     void shippedEndPicture();
+    void klasmodusWelcomesTheNextChild();
 
 private:
     // Opens the main window through the program, as the start-up does, with a
@@ -264,4 +269,72 @@ void EindeTest::shippedEndPicture()
 }
 
 QTEST_MAIN(EindeTest)
+namespace {
+// Answers the next name prompt with the name as soon as it is open.
+void answerNamePrompt(const QString &name)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, name] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::keyClicks(dialog->findChild<QLineEdit *>(), name);
+        dialog->accept();
+    });
+    poll->start();
+}
+} // namespace
+
+// In the computer corner each child's exit thanks her and then asks the next
+// child's name over a fresh board, in the same run; the settings and the
+// about page's links are closed to children; Ctrl+Alt+Q ends it.
+void EindeTest::klasmodusWelcomesTheNextChild()
+{
+    BoardFixture fixture;
+    Programma programma;
+    programma.setKlasmodus(true);
+    programma.Naam = QStringLiteral("Sanne");
+    QPointer<frmPlonkies> w = openMainWindow(programma, fixture);
+    QVERIFY(!w->ui().imgInstellen->isVisible());
+    QString previous = programma.Naam;
+    for (const QString &next : {QStringLiteral("Tim"), QStringLiteral("Noor"), QString()}) {
+        completeExercise(*w);
+        QTest::mouseClick(w->ui().imgSluiten, Qt::LeftButton);
+        QPointer<frmEinde> einde = programma.einde();
+        QVERIFY(einde);
+        QCOMPARE(einde->lblNaam->caption(), previous);
+        answerNamePrompt(next);
+        einde->Timer1_Timer();
+        QTRY_VERIFY(programma.hoofdvenster() && programma.hoofdvenster() != w && !programma.Naam.isEmpty());
+        QTRY_VERIFY(!einde);
+        QTRY_VERIFY(!w);
+        w = programma.hoofdvenster();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        previous = next.isEmpty() ? QStringLiteral("plonkie") : next;
+        QCOMPARE(programma.Naam, previous);
+        // A fresh round: nothing placed.
+        QCOMPARE(w->oefening().txtTotaal(), QStringLiteral("0"));
+        QVERIFY(!w->ui().imgInstellen->isVisible());
+        QVERIFY(m_endings.isEmpty());
+    }
+
+    QList<QUrl> opened;
+    const toolkit::LinkOpener before = toolkit::setLinkOpener([&opened](const QUrl &url) { opened << url; });
+    frmGebruik *page = programma.openAboutPage();
+    QTest::mouseClick(page->lblMail, Qt::LeftButton);
+    QTest::mouseClick(page->lblURL, Qt::LeftButton);
+    toolkit::setLinkOpener(before);
+    QVERIFY(opened.isEmpty());
+    page->cmdSluit_Click();
+
+    // A child's Ctrl+Q is no grown-up's end.
+    QTest::keyClick(w.data(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(m_endings.isEmpty());
+    QTest::keyClick(w.data(), Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(m_endings, QList<int>{0});
+}
+
 #include "tst_einde.moc"

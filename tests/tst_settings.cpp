@@ -114,6 +114,9 @@ private slots:
     void aFullDiskKeepsTheFileAndIsToldOnce();
     void aRememberedThemeThatBrokeNeverStopsTheStart();
     void aRememberedLevelTheFileCantServeNeverStopsTheStart();
+    void schoolFileSetsTheDefaults_data();
+    void schoolFileSetsTheDefaults();
+    void fixedSettingsAndKlasmodusCloseThePanel();
     void eachSettingAloneIsKeptAndCompared_data();
     void eachSettingAloneIsKeptAndCompared();
 };
@@ -424,6 +427,96 @@ void SettingsTest::everyThemeIdComesBackAsItWasSaved()
 
 // On a full disk a change leaves the file as it was, and the teacher is told
 // once in Dutch; the next change once there is room writes them all.
+void SettingsTest::schoolFileSetsTheDefaults_data()
+{
+    QTest::addColumn<QByteArray>("school"); // empty: no school file
+    QTest::addColumn<QByteArray>("user");   // empty: no user file
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("bigBoard");
+    QTest::addColumn<bool>("klasmodus");
+    QTest::addColumn<QStringList>("fixed");
+    QTest::addColumn<int>("warnings");
+
+    const QByteArray userLevel1 = "[General]\nlevel=1\nsound=true\nmusic=true\ntune=\n";
+    QTest::newRow("none") << QByteArray() << QByteArray() << 1 << false << false << QStringList() << 0;
+    QTest::newRow("the school's defaults") << QByteArray("[General]\nlevel=2\nbigBoard=true\n") << QByteArray() << 2
+                                           << true << false << QStringList() << 0;
+    QTest::newRow("the user's own choice wins")
+        << QByteArray("[General]\nlevel=2\nbigBoard=true\n") << userLevel1 << 1 << true << false << QStringList() << 0;
+    QTest::newRow("a fixed key wins over the user's")
+        << QByteArray("[General]\nlevel=2\nfixed=level,bigBoard\nbigBoard=false\n")
+        << QByteArray("[General]\nlevel=1\nsound=true\nmusic=true\ntune=\nbigBoard=true\n") << 2 << false << false
+        << QStringList{"level", "bigBoard"} << 0;
+    QTest::newRow("klasmodus") << QByteArray("[General]\nklasmodus=true\n") << userLevel1 << 1 << false << true
+                               << QStringList() << 0;
+    QTest::newRow("klasmodus is no user's key")
+        << QByteArray() << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nklasmodus=true\n") << 1
+        << false << false << QStringList() << 1;
+    QTest::newRow("an unknown key in the school's file")
+        << QByteArray("[General]\nlevel=2\nnaam=Sanne\n") << userLevel1 << 1 << false << false << QStringList() << 1;
+    QTest::newRow("a value out of range in the school's file")
+        << QByteArray("[General]\nlevel=2\nbigBoard=ja\n") << QByteArray() << 1 << false << false << QStringList() << 1;
+    QTest::newRow("fixing a key there is not") << QByteArray("[General]\nlevel=2\nfixed=level,naam\n") << userLevel1
+                                               << 1 << false << false << QStringList() << 1;
+    QTest::newRow("a huge school file") << QByteArray("[General]\nlevel=2\n") + QByteArray(100000, '#') << QByteArray()
+                                        << 1 << false << false << QStringList() << 1;
+    QTest::newRow("binary") << QByteArray("\x00\xff\x13[\x01=\x02\n\x7f", 10) << QByteArray() << 1 << false << false
+                            << QStringList() << 1;
+}
+
+// Built in < school < user, except what the school fixed; a school file
+// that is not ours costs one warning and nothing else.
+void SettingsTest::schoolFileSetsTheDefaults()
+{
+    QFETCH(QByteArray, school);
+    QFETCH(QByteArray, user);
+    QFETCH(int, level);
+    QFETCH(bool, bigBoard);
+    QFETCH(bool, klasmodus);
+    QFETCH(QStringList, fixed);
+    QFETCH(int, warnings);
+    BoardFixture fixture;
+    QVERIFY(QDir().mkpath(fixture.schoolConfigDir() + "/plonkies"));
+    QVERIFY(QDir().mkpath(QFileInfo(pairs::Settings::filePath()).path()));
+    if (!school.isEmpty())
+        writeFile(fixture.schoolConfigDir() + "/plonkies/plonkies.conf", school);
+    if (!user.isEmpty())
+        writeFile(pairs::Settings::filePath(), user);
+    const pairs::StoredSettings read = pairs::Settings::load();
+    QCOMPARE(read.level, level);
+    QCOMPARE(read.bigBoard, bigBoard);
+    QCOMPARE(read.klasmodus, klasmodus);
+    QCOMPARE(read.fixed, fixed);
+    QCOMPARE(settingsWarnings.size(), warnings);
+    if (warnings && !school.isEmpty())
+        QVERIFY(settingsWarnings.first().contains(fixture.schoolConfigDir()));
+}
+
+// What the school fixed shows and can't be changed; in klasmodus the way into
+// the settings is gone, and a change the child can make (the music) writes
+// no klasmodus into the user's file.
+void SettingsTest::fixedSettingsAndKlasmodusCloseThePanel()
+{
+    BoardFixture fixture;
+    QVERIFY(QDir().mkpath(fixture.schoolConfigDir() + "/plonkies"));
+    writeFile(fixture.schoolConfigDir() + "/plonkies/plonkies.conf",
+              "[General]\nlevel=2\nfixed=level,theme\nklasmodus=true\n");
+    Run run;
+    QVERIFY(run.w->ui().optNiveau2->isChecked());
+    QVERIFY(!run.w->ui().optNiveau1->isEnabled());
+    QVERIFY(!run.w->ui().optNiveau2->isEnabled());
+    QVERIFY(!run.w->ui().cboThema->isEnabled());
+    QVERIFY(run.w->ui().chkGeluid->isEnabled());
+    QVERIFY(!run.w->ui().imgInstellen->isVisible());
+    QVERIFY(run.w->ui().imgMuziek->isVisible());
+    click(run.w->ui().imgMuziek);
+    QSettings written(pairs::Settings::filePath(), QSettings::IniFormat);
+    QCOMPARE(written.value("music").toString(), QString("false"));
+    QVERIFY(!written.contains("klasmodus"));
+    QVERIFY(!written.contains("fixed"));
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
 void SettingsTest::aFullDiskKeepsTheFileAndIsToldOnce()
 {
     BoardFixture fixture;

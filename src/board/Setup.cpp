@@ -242,6 +242,18 @@ void frmPlonkies::cmdInstellen_Click()
 void frmPlonkies::applySettings(const pairs::StoredSettings &settings)
 {
     (settings.level == 2 ? m_ui.optNiveau2 : m_ui.optNiveau1)->setChecked(true);
+    // In the computer corner the settings are the teacher's: no way in.
+    if (settings.klasmodus)
+        m_ui.imgInstellen->hide();
+    // What the school fixed shows as it is and can't be changed.
+    const auto fixed = [&settings](const char *key) { return settings.fixed.contains(QLatin1String(key)); };
+    for (QWidget *level : {static_cast<QWidget *>(m_ui.optNiveau1), static_cast<QWidget *>(m_ui.optNiveau2)})
+        level->setEnabled(!fixed("level"));
+    m_ui.chkGeluid->setEnabled(!fixed("sound"));
+    m_ui.chkGrootBord->setEnabled(!fixed("bigBoard"));
+    m_ui.cboThema->setEnabled(!fixed("theme"));
+    m_ui.imgMuziek->setEnabled(!fixed("music"));
+    m_ui.imgMuziek2->setEnabled(!fixed("tune"));
     m_ui.chkGeluid->setChecked(settings.sound);
     m_ui.chkGrootBord->setChecked(settings.bigBoard);
     m_musicOn = settings.music;

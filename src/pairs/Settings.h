@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace pairs {
 
@@ -14,17 +15,28 @@ struct StoredSettings
     QString tune;          // the tag of the chosen tune, "1" to "7"; empty: none chosen
     bool bigBoard = false; // the board scaled to fill the window ("groot bord")
     QString theme;         // the id of the chosen theme; empty: the default
+    // Not in the user's file, only in the school's: one child after another,
+    // the settings closed to them; and the keys the school fixes, which the
+    // panel shows and a user can't change.
+    bool klasmodus = false;
+    QStringList fixed;
     bool operator==(const StoredSettings &other) const;
 };
 
 // The settings file: QSettings' INI format in the user's config folder,
-// $XDG_CONFIG_HOME/plonkies/plonkies.conf (~/.config/... by default).
+// $XDG_CONFIG_HOME/plonkies/plonkies.conf (~/.config/... by default). A
+// school's file of the same name in $XDG_CONFIG_DIRS (/etc/xdg/...) sets the
+// defaults: built in < school < user, except the school's fixed keys.
 class Settings
 {
 public:
     static QString filePath();
+    // The school's file that applies, the first in $XDG_CONFIG_DIRS; empty
+    // when there is none.
+    static QString schoolFilePath();
     // The stored settings, or the defaults when there are none. A file that
-    // is not one we wrote is ignored with one warning (plonkies.settings).
+    // is not one we wrote, or a school file with anything but the user file's
+    // keys and fixed=, is ignored with one warning (plonkies.settings).
     static StoredSettings load();
     // Writes the whole file anew beside the old one and renames it over once
     // every byte is on the disk, so a crash or a full disk leaves either file

@@ -61,6 +61,7 @@ const QString OwnPairsId = QStringLiteral("eigen");
 const QString GameId = QStringLiteral("plonkies");
 const QString ShippedPrefix = QStringLiteral("thema/");
 const QString OwnPrefix = QStringLiteral("mijn/");
+const QString SchoolPrefix = QStringLiteral("school/");
 // Far longer than any name a teacher gives a folder; a settings file holds it.
 constexpr int MaxFolderName = 200;
 
@@ -119,6 +120,18 @@ QString Themes::userFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/plonkies/themas");
 }
 
+QString Themes::schoolFolder()
+{
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString &folder : folders) {
+        const QString themes = folder + QStringLiteral("/plonkies/schoolthemas");
+        if (folder != own && QFileInfo(themes).isDir())
+            return themes;
+    }
+    return QString();
+}
+
 namespace {
 // The working directory's pairs: not when it is the program directory itself,
 // whose file is the game's own and is listed once.
@@ -151,6 +164,14 @@ QList<Theme> Themes::list(QStringList *notes)
         themes << ownTheme(working);
     themes << gameTheme(program);
     themes << themesUnder(program + QStringLiteral("/Themas"), ShippedPrefix, notes);
+    const QString school = schoolFolder();
+    if (!school.isEmpty()) {
+        // Named as the school's, so a teacher tells them from her own.
+        for (Theme theme : themesUnder(school, SchoolPrefix, notes)) {
+            theme.name = QStringLiteral("%1 (school)").arg(theme.name);
+            themes << theme;
+        }
+    }
     themes << themesUnder(userFolder(), OwnPrefix, notes);
     return themes;
 }
@@ -217,7 +238,7 @@ bool Themes::isId(const QString &id)
 {
     if (id == OwnPairsId || id == GameId)
         return true;
-    for (const QString &prefix : {ShippedPrefix, OwnPrefix}) {
+    for (const QString &prefix : {ShippedPrefix, OwnPrefix, SchoolPrefix}) {
         if (id.startsWith(prefix))
             return isFolderName(id.mid(prefix.size()));
     }

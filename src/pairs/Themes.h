@@ -20,8 +20,11 @@ class Themes
 public:
     // $XDG_DATA_HOME/plonkies/themas (~/.local/share/... by default).
     static QString userFolder();
+    // The themes a school put in $XDG_DATA_DIRS (the first
+    // plonkies/schoolthemas there), listed as the school's; empty when none.
+    static QString schoolFolder();
     // The own pairs first (when present), then the game's pairs, the shipped
-    // themes and the teacher's, each group by name. Never empty. A folder
+    // themes, the school's and the teacher's, each group by name. Never empty. A folder
     // with more entries than are looked at is told in notes, in Dutch.
     static QList<Theme> list(QStringList *notes = nullptr);
     // The default: the own pairs when they are there now, else the game's.

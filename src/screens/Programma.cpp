@@ -6,12 +6,19 @@
 #include "screens/GameAudio.h"
 #include "screens/frmEinde.h"
 #include "screens/frmGebruik.h"
+#include "screens/frmIntro.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Image.h"
+#include "toolkit/platform/Dialogs.h"
 #include "toolkit/platform/Errors.h"
+#include "toolkit/platform/ProgramEnd.h"
 #include "toolkit/sound/MediaPlayer.h"
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
 using namespace board;
 using namespace help;
@@ -46,7 +53,10 @@ void Programma::saveSettings()
 {
     if (!m_hoofdvenster)
         return;
-    const pairs::StoredSettings now = m_hoofdvenster->settings();
+    pairs::StoredSettings now = m_hoofdvenster->settings();
+    // Not the board's: the school's, kept as they came.
+    now.klasmodus = storedSettings().klasmodus;
+    now.fixed = storedSettings().fixed;
     if (m_settings && *m_settings == now)
         return;
     QString error;
@@ -79,7 +89,9 @@ frmPlonkies *Programma::openMainWindow()
 {
     if (m_hoofdvenster)
         return m_hoofdvenster.data();
-    m_hoofdvenster = new frmPlonkies(storedSettings());
+    pairs::StoredSettings settings = storedSettings();
+    settings.klasmodus = klasmodus();
+    m_hoofdvenster = new frmPlonkies(settings);
     new GameAudio(m_hoofdvenster.data());
     connect(m_hoofdvenster.data(), &frmPlonkies::settingsChanged, this, &Programma::saveSettings);
     connect(m_hoofdvenster.data(), &frmPlonkies::exitRequested, this, &Programma::closingSequence);
@@ -100,6 +112,7 @@ frmGebruik *Programma::openAboutPage()
         m_gebruik = new frmGebruik(m_hoofdvenster.data());
         m_gebruik->setAttribute(Qt::WA_DeleteOnClose);
     }
+    m_gebruik->setLinksFollowed(!klasmodus());
     m_gebruik->showPage();
     return m_gebruik.data();
 }
@@ -121,6 +134,8 @@ void Programma::closingSequence()
         return;
     const bool soundOn = m_hoofdvenster ? m_hoofdvenster->settings().sound : storedSettings().sound;
     m_einde = std::make_unique<frmEinde>(Naam);
+    if (klasmodus())
+        m_einde->setThen([this] { nextChild(); });
     m_einde->showScreen();
     if (soundOn)
         m_einde->sayThanks();
@@ -154,6 +169,59 @@ frmHelp *Programma::openHelpWindow()
         window->setOwner(m_hoofdvenster.data());
     window->show();
     return window;
+}
+
+void Programma::setKlasmodus(bool on)
+{
+    m_klasmodusAsked = on;
+}
+
+bool Programma::klasmodus()
+{
+    const bool on = m_klasmodusAsked || storedSettings().klasmodus;
+    // Once, as the first window asks: the grown-up's end from every window.
+    if (on && !m_endChordWatched) {
+        m_endChordWatched = true;
+        qApp->installEventFilter(this);
+    }
+    return on;
+}
+
+void Programma::welcomeChild(board::frmPlonkies *hoofdvenster)
+{
+    hoofdvenster->sayNameQuestion();
+    Naam = toolkit::askText(hoofdvenster, frmIntro::NaamTitel, frmIntro::NaamVraag);
+    if (Naam.isEmpty())
+        Naam = QStringLiteral("plonkie");
+    hoofdvenster->sayInstruction();
+}
+
+void Programma::nextChild()
+{
+    // Called from the end screen's own tick: it goes once that tick is done.
+    if (m_einde) {
+        m_einde->hide();
+        m_einde.release()->deleteLater();
+    }
+    // Nothing of the child before: a fresh board, no name. The board before
+    // closed at the exit and deletes itself.
+    Naam.clear();
+    m_hoofdvenster = nullptr;
+    QTimer::singleShot(0, this, [this] { welcomeChild(openMainWindow()); });
+}
+
+bool Programma::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
+        if (key->key() == Qt::Key_Q && (key->modifiers() & chord) == chord) {
+            qInfo("plonkies: klasmodus ended by a grown-up's Ctrl+Alt+Q");
+            toolkit::endProgram(0);
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace screens

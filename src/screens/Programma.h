@@ -34,7 +34,8 @@ public:
     Programma();
     ~Programma() override;
 
-    // The player's name: empty until the start-up sets it, then never changed.
+    // The player's name: empty until the name prompt sets it; in klasmodus
+    // each child's own, cleared at the end of her turn.
     QString Naam;
 
     // Readies the audio device and the synth, so neither the first tune nor
@@ -61,8 +62,18 @@ public:
     frmGebruik *gebruik() const;
 
     // The exit icon's closing sequence: the end screen shows, every help window
-    // and the main window close. The end screen's timer then ends the program.
+    // and the main window close. The end screen's timer then ends the program,
+    // or in klasmodus welcomes the next child.
     void closingSequence();
+
+    // The computer corner (plonkies --klas, or the school's settings): each
+    // child's end returns to the name prompt on a fresh board, the settings
+    // are closed to children, and only a grown-up's Ctrl+Alt+Q ends the game.
+    void setKlasmodus(bool on);
+    bool klasmodus();
+    // The name prompt over the board, the question said; no name is "plonkie".
+    // Then the instruction is said.
+    void welcomeChild(board::frmPlonkies *hoofdvenster);
 
     // The help windows that are open. A help window joins when it opens and
     // leaves when it is destroyed, so the closing sequence reaches them all.
@@ -73,9 +84,13 @@ public:
 
 private:
     void saveSettings();
+    void nextChild();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::optional<pairs::StoredSettings> m_settings;
     bool m_toldSettingsNotSaved = false;
+    bool m_klasmodusAsked = false;
+    bool m_endChordWatched = false;
     std::unique_ptr<music::frmMuziek> m_muziek;
     // Not a unique_ptr: a closed window deletes itself later, and this
     // pointer then turns null by itself.

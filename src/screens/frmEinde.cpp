@@ -79,7 +79,10 @@ void frmEinde::Timer1_Timer()
     Timer1->setEnabled(false);
     // The end does not wait for a long name to be said.
     Speech::instance().stop();
-    endProgram(0);
+    if (m_then)
+        m_then();
+    else
+        endProgram(0);
 }
 
 } // namespace screens

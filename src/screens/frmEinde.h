@@ -1,5 +1,6 @@
 #pragma once
 #include "toolkit/controls/Form.h"
+#include <functional>
 
 namespace toolkit {
 class Image;
@@ -28,6 +29,9 @@ public:
     // no name.
     static QString spokenThanks(const QString &naam);
     void Timer1_Timer();
+    // What the end of the thanks does in place of ending the program: the
+    // computer corner's next child.
+    void setThen(std::function<void()> then) { m_then = std::move(then); }
 
     static const QString Bedankt;
 
@@ -40,6 +44,7 @@ public:
 private:
     QString m_naam;
     bool m_ended = false;
+    std::function<void()> m_then;
 };
 
 } // namespace screens

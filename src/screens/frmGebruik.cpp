@@ -107,8 +107,20 @@ void frmGebruik::Form_Load()
     lblURL->setPointer(curHand->picture(), m_handHotSpot);
 }
 
+void frmGebruik::setLinksFollowed(bool followed)
+{
+    m_linksFollowed = followed;
+    // No hand over a link that goes nowhere.
+    if (!followed) {
+        lblMail->setCursor(Qt::ArrowCursor);
+        lblURL->setCursor(Qt::ArrowCursor);
+    }
+}
+
 void frmGebruik::lblMail_Click()
 {
+    if (!m_linksFollowed)
+        return;
     // Spaces as %20: the mail program must see the subject as it reads.
     QString subject = Onderwerp;
     subject.replace(QLatin1Char(' '), QLatin1String("%20"));
@@ -117,6 +129,8 @@ void frmGebruik::lblMail_Click()
 
 void frmGebruik::lblURL_Click()
 {
+    if (!m_linksFollowed)
+        return;
     openLink(QUrl(websiteAdres() + QLatin1Char('/')));
 }
 

@@ -29,6 +29,9 @@ public:
     void showPage();
 
     void Form_Load();
+    // In the computer corner the links stay text: a child can't leave into
+    // a browser or a mail program.
+    void setLinksFollowed(bool followed);
     void lblMail_Click();
     void lblURL_Click();
     void cmdSluit_Click();
@@ -53,6 +56,7 @@ protected:
     void closeButtonPressed() override;
 
 private:
+    bool m_linksFollowed = true;
     void loadAgreement();
 
     QPointer<QWidget> m_hoofdvenster;

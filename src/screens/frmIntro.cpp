@@ -128,11 +128,7 @@ void frmIntro::Timer1_Timer()
         MuziekAanUit();
     }
     frmPlonkies *hoofdvenster = m_programma.openMainWindow();
-    hoofdvenster->sayNameQuestion();
-    m_programma.Naam = askText(hoofdvenster, NaamTitel, NaamVraag);
-    if (m_programma.Naam.isEmpty())
-        m_programma.Naam = QStringLiteral("plonkie");
-    hoofdvenster->sayInstruction();
+    m_programma.welcomeChild(hoofdvenster);
     closeForGood();
     // The intro, the name prompt and the start-up's passing buffers are gone:
     // the board is what stays for the rest of the session.
