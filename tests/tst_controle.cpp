@@ -466,6 +466,7 @@ void tst_controle::help()
     const QString said = QString::fromLocal8Bit(run.readAllStandardOutput());
     QVERIFY2(said.startsWith("gebruik: plonkies-controle BESTAND\n"), qPrintable(said));
     QVERIFY2(said.contains("twee keer in één ronde"), qPrintable(said));
+    QVERIFY2(said.contains("paar voor niveau 2 (moeilijker) dat al een paar\nvoor niveau 1 is"), qPrintable(said));
     QVERIFY2(said.contains("-h, --help"), qPrintable(said));
     QCOMPARE(run.readAllStandardError(), QByteArray());
     QCOMPARE(run.exitCode(), 0);

@@ -226,7 +226,7 @@ private slots:
         document.setName(QStringLiteral("Anders"));
         QCOMPARE(document.undoStack()->count(), 0);
         QVERIFY(!document.save(&error));
-        QCOMPARE(error, QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen."));
+        QCOMPARE(error, QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om het te veranderen."));
         QVERIFY(!folders::isOwn(document.folder()));
         QVERIFY(!folders::remove(document.folder(), &error));
         QVERIFY(!folders::rename(document.folder(), QStringLiteral("Anders"), &error));
