@@ -18,6 +18,17 @@ const MAX_NAME_PX = 140; // label is 148 px wide; keep a little margin
 // keyed by our picture name and the icon it edits. Each edit is listed in the
 // licence file by its note.
 const recolour = map => body => body.replace(/fill="(#[0-9a-f]{3,6})"/gi, (all, c) => `fill="${map[c.toLowerCase()] || c}"`);
+// A circle with a frilled edge, as a lettuce's outer leaves: n waves of the
+// given depth, as one path.
+function frilled(cx, cy, r, n, depth) {
+  const point = t => {
+    const rr = r - depth + depth * Math.cos(t * n);
+    return `${(cx + rr * Math.cos(t)).toFixed(2)} ${(cy + rr * Math.sin(t)).toFixed(2)}`;
+  };
+  const steps = n * 6;
+  return 'M' + Array.from({ length: steps }, (_, i) => point((2 * Math.PI * i) / steps)).join('L') + 'z';
+}
+
 const EDITS = {
   // A yellow sponge with holes reads as cheese, next to kaas.
   spons: { icon: 'sponge', note: 'recoloured blue with a green scouring layer', edit: recolour({ '#f9c23c': '#4aa8f0', '#e19747': '#1f6fb8', '#ff8687': '#3aa552' }) },
@@ -116,7 +127,7 @@ const EDITS = {
     '<path fill="#e8382d" d="M21.5 20.2l5.8-3.4a1.6 1.6 0 0 1 1.6 2.8l-5.8 3.4z"/>' },
   // One leaf: a head of lettuce.
   sla: { icon: null, note: 'drawn for this game in the same flat style (a head of lettuce)', draw:
-    '<circle cx="16" cy="17" r="12" fill="#5aa832"/>' +
+    `<path fill="#5aa832" d="${frilled(16, 17, 12.4, 14, 1.1)}"/>` +
     '<path fill="#3f8a24" d="M4.3 19c2 5 7 8.5 11.7 8.5s9.7-3.5 11.7-8.5c-2 3-6.2 5.2-11.7 5.2S6.3 22 4.3 19z"/>' +
     '<path fill="#8fd14f" d="M5.5 14c2-5.5 6-7.8 10.5-7.8c-3.2 2-5.2 5.3-5.7 9.8c-2-1.5-3.6-2.2-4.8-2zM26.5 14c-2-5.5-6-7.8-10.5-7.8c3.2 2 5.2 5.3 5.7 9.8c2-1.5 3.6-2.2 4.8-2z"/>' +
     '<circle cx="16" cy="15.5" r="5.8" fill="#c2ea7a"/>' +
