@@ -105,6 +105,8 @@ private slots:
     void checksTheThemeCard();
     void checksTheVoicesTable_data();
     void checksTheVoicesTable();
+    void shippedSetsWarnOfNothing_data();
+    void shippedSetsWarnOfNothing();
     void usageErrors_data();
     void usageErrors();
     void help_data();
@@ -137,6 +139,12 @@ void tst_controle::reportsEveryProblem_data()
     QTest::newRow("short file") << pairsFile({}, 12) << QString() << QByteArray()
                                 << QStringList{"het bestand heeft 12 regels; er zijn er minstens 15 nodig", BothBroken}
                                 << 1;
+    QTest::newRow("one line") << pairsFile({}, 1) << QString() << QByteArray()
+                              << QStringList{"het bestand heeft 1 regel; er zijn er minstens 15 nodig", BothBroken}
+                              << 1;
+    QTest::newRow("a line of one field")
+        << pairsFile({{4, "\\Beeld\\spin.svg"}}) << QString() << QByteArray()
+        << QStringList{"regel 4: 1 veld; voor niveau 1 (gemakkelijk) zijn er minstens 6 nodig", BothBroken} << 1;
     QTest::newRow("six fields") << pairsFile({{5, "\\Beeld\\regen.svg|\\Beeld\\paraplu.svg|||regen|paraplu"}})
                                 << QString() << QByteArray()
                                 << QStringList{"regel 5: 6 velden; voor niveau 2 (moeilijker) zijn er minstens 8 nodig",
@@ -214,6 +222,26 @@ void tst_controle::reportsEveryProblem_data()
     QTest::newRow("the same picture in another round")
         << pairsFile({{2, shippedLine(2, {{1, "\\Beeld\\melk.svg"}, {5, "melk"}})}}) << QString() << QByteArray()
         << QStringList{BothFine} << 0;
+    // "moeilijker" dealing a pair "gemakkelijk" deals already is told, and still plays.
+    QTest::newRow("level 2 the pair of its own level 1")
+        << pairsFile({{3, shippedLine(3, {{3, "\\Beeld\\honing.svg"}, {7, "honing"}})}}) << QString() << QByteArray()
+        << QStringList{"regel 3: waarschuwing: het paar \"honingbij\" en \"honing\" van niveau 2 (moeilijker) staat "
+                       "op regel 3 ook bij niveau 1 (gemakkelijk); kies voor niveau 2 een ander paar",
+                       BothFine}
+        << 0;
+    QTest::newRow("level 2 another line's level-1 pair, turned round")
+        << pairsFile(
+               {{5, "\\Beeld\\regen.svg|\\Beeld\\paraplu.svg|\\Beeld\\melk.svg|\\Beeld\\koe.svg|regen|paraplu|melk|"
+                    "koe"}})
+        << QString() << QByteArray()
+        << QStringList{"regel 5: waarschuwing: het paar \"melk\" en \"koe\" van niveau 2 (moeilijker) staat op "
+                       "regel 1 ook bij niveau 1 (gemakkelijk); kies voor niveau 2 een ander paar",
+                       BothFine}
+        << 0;
+    QTest::newRow("level 2 sharing one member with level 1")
+        << pairsFile({{5, "\\Beeld\\regen.svg|\\Beeld\\paraplu.svg|\\Beeld\\koe.svg|\\Beeld\\paraplu.svg|regen|paraplu|"
+                          "koe|paraplu"}})
+        << QString() << QByteArray() << QStringList{BothFine} << 0;
     QTest::newRow("pale on the board")
         << pairsFile({{10, shippedLine(10, {{2, "\\Beeld\\bleek.png"}})}}) << "bleek.png"
         << png(QColor(0xDC, 0xDC, 0xDC))
@@ -377,6 +405,25 @@ void tst_controle::checksTheThemeCard()
     QCOMPARE(status, 1);
 }
 
+// The game's own pairs and every shipped theme: not even a warning, so a
+// teacher who copies one starts from a clean report.
+void tst_controle::shippedSetsWarnOfNothing_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plonkies") << toolkit::Directories::programDirectory();
+    const QDir themes(toolkit::Directories::programDirectory() + QStringLiteral("/Themas"));
+    for (const QString &id : themes.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        QTest::newRow(qPrintable(id)) << themes.filePath(id);
+}
+
+void tst_controle::shippedSetsWarnOfNothing()
+{
+    QFETCH(QString, folder);
+    int status = -1;
+    QCOMPARE(checkFolder(folder, &status), QStringList{BothFine});
+    QCOMPARE(status, 0);
+}
+
 void tst_controle::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -421,6 +468,7 @@ void tst_controle::help()
     const QString said = QString::fromLocal8Bit(run.readAllStandardOutput());
     QVERIFY2(said.startsWith("gebruik: plonkies-controle BESTAND\n"), qPrintable(said));
     QVERIFY2(said.contains("twee keer in één ronde"), qPrintable(said));
+    QVERIFY2(said.contains("paar voor niveau 2 (moeilijker) dat al een paar\nvoor niveau 1 is"), qPrintable(said));
     QVERIFY2(said.contains("-h, --help"), qPrintable(said));
     QCOMPARE(run.readAllStandardError(), QByteArray());
     QCOMPARE(run.exitCode(), 0);

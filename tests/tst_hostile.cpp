@@ -277,7 +277,7 @@ void HostileTest::firstSetUpTellsTheFault_data()
     QTest::newRow("svg embeds a JPEG of 5000 scans")
         << "Beeld/boos.svg"
         << "boos.svg" << int(Kind::Bytes) << svgEmbedding(scanBombJpeg(5000)) << qint64(0)
-        << QStringList{"boos.svg", "ingesloten plaatje: de JPEG-afbeelding is opgebouwd uit meer dan 32 lagen"};
+        << QStringList{"boos.svg", "ingesloten beeldje: de JPEG-afbeelding is opgebouwd uit meer dan 32 lagen"};
     // Qt Svg decodes what follows the last "base64,", whatever came first.
     QTest::newRow("svg embeds a png's first bytes, then an svg that refers out")
         << "Beeld/boos.svg"

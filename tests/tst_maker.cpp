@@ -270,7 +270,7 @@ private slots:
         m_window->offerRecoveredWork();
         QVERIFY2(question.startsWith(
                      QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was "
-                                    "bewaard.")
+                                    "opgeslagen.")
                          .arg(fresh ? QStringLiteral("Mijn boerderij") : QStringLiteral("De boerderij (kopie)"))),
                  qPrintable(question));
         QVERIFY(!themesFolderHolds().contains(QStringLiteral(".herstel-") + name));
@@ -283,7 +283,8 @@ private slots:
         QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
         if (fresh) {
             QCOMPARE(m_window->nameField()->text(), QStringLiteral("Mijn boerderij"));
-            QCOMPARE(m_window->themeList()->currentItem()->text(), QStringLiteral("Mijn boerderij (nog niet bewaard)"));
+            QCOMPARE(m_window->themeList()->currentItem()->text(),
+                     QStringLiteral("Mijn boerderij (nog niet opgeslagen)"));
             // Still her unsaved work: closing asks.
             answerWith(QStringLiteral("Annuleren"));
             QVERIFY(!m_window->close());
@@ -341,7 +342,7 @@ private slots:
         QCOMPARE(m_window->cell(5, 0)->nameEdit()->text(), QStringLiteral("konijntje"));
         QVERIFY(m_window->windowTitle().contains(QStringLiteral(" *")));
         QCOMPARE(m_window->themeList()->currentItem()->text(),
-                 QStringLiteral("De boerderij (kopie) (nog niet bewaard)"));
+                 QStringLiteral("De boerderij (kopie) (nog niet opgeslagen)"));
         // The broken theme is left as it was, beside the new one.
         if (!vanished) {
             QVERIFY(m_window->document()->folder() != folder);
@@ -451,8 +452,8 @@ private slots:
         QCOMPARE(cell->nameEdit()->text(), QStringLiteral("fiets"));
         QVERIFY(QFileInfo(m_window->document()->folder() + "/Beeld/fiets.svg").isFile());
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(m_window->document()->field(2, 3), QStringLiteral("\\Beeld\\spiegelei.svg"));
-        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("spiegelei"));
+        QCOMPARE(m_window->document()->field(2, 3), QStringLiteral("\\Beeld\\wiel.svg"));
+        QCOMPARE(cell->nameEdit()->text(), QStringLiteral("wiel"));
         QTest::keyClick(m_window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(cell->nameEdit()->text(), QStringLiteral("fiets"));
     }
@@ -853,7 +854,7 @@ private slots:
         QCOMPARE(check.serves(1) && check.serves(2), true);
     }
 
-    // On a full disk Ctrl+S and "Bewaar" save nothing, say so in Dutch, and
+    // On a full disk Ctrl+S and "Uitspraak opslaan" save nothing, say so in Dutch, and
     // leave the files as they were and the edit unsaved.
     void aFullDiskSavesNothingAndSaysSo()
     {
@@ -870,10 +871,10 @@ private slots:
             readMessage(&saveMessage);
             QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
             readMessage(&keepMessage);
-            clickButton(m_window.get(), QStringLiteral("Bewaar"));
+            clickButton(m_window.get(), QStringLiteral("UitspraakOpslaan"));
         }
         QVERIFY2(saveMessage.contains(QStringLiteral("de schijf is vol")), qPrintable(saveMessage));
-        QVERIFY2(keepMessage.contains(QStringLiteral("niet bewaard")), qPrintable(keepMessage));
+        QVERIFY2(keepMessage.contains(QStringLiteral("niet opgeslagen")), qPrintable(keepMessage));
         QVERIFY(m_window->document()->isModified());
         QCOMPARE(snapshot(folder), saved);
     }
@@ -889,7 +890,7 @@ private slots:
         QVERIFY(other.open(folder, false, &error));
         other.setField(5, 4, QStringLiteral("haas"));
         QVERIFY(other.save(&error));
-        typeName(m_window->cell(2, 0), QStringLiteral("kuikentje"));
+        typeName(m_window->cell(2, 0), QStringLiteral("kippetje"));
         const auto onDisk = [&](int line, int field) {
             spel::PairsFile file;
             QString ignored;
@@ -906,7 +907,7 @@ private slots:
         answerWith(QStringLiteral("Toch opslaan"));
         QTest::keyClick(m_window.get(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!m_window->document()->isModified());
-        QCOMPARE(onDisk(2, 4), QStringLiteral("kuikentje"));
+        QCOMPARE(onDisk(2, 4), QStringLiteral("kippetje"));
         QCOMPARE(onDisk(5, 4), QStringLiteral("konijn"));
     }
 
@@ -1032,13 +1033,13 @@ private slots:
     }
 
     // "Zeg het" and a click on a card's picture let the voice say its name
-    // with the theme's own pronunciation; "Bewaar" writes it to the theme's
+    // with the theme's own pronunciation; "Uitspraak opslaan" writes it to the theme's
     // table, which the game then uses for that theme. A shipped theme's
     // table, in the program's folder, is never written.
     void hearTheName()
     {
         QVERIFY(m_window->document()->isReadOnly());
-        auto *keep = m_window->findChild<QPushButton *>(QStringLiteral("Bewaar"));
+        auto *keep = m_window->findChild<QPushButton *>(QStringLiteral("UitspraakOpslaan"));
         QVERIFY(keep);
         QVERIFY(!keep->isEnabled());
         openCopy();
@@ -1080,7 +1081,7 @@ private slots:
         QTest::addColumn<QString>("spoken"); // typed
         QTest::addColumn<QString>("told");
         QTest::addColumn<QByteArray>("inTable"); // a colleague's entry
-        const QString notKept = QStringLiteral("De uitspraak is niet bewaard: de uitspraak van \"konijn\"");
+        const QString notKept = QStringLiteral("De uitspraak is niet opgeslagen: de uitspraak van \"konijn\"");
         // The entries crashed espeak-ng 1.51, in the Maker and in the game.
         QTest::newRow("13 consonants") << "a." + QString(13, 'c')
                                        << notKept + ": te veel medeklinkers achter elkaar in \"a.ccccccccccccc\"."
@@ -1116,7 +1117,7 @@ private slots:
         QCOMPARE(said.last().at(0).toString(), spoken);
         QString message;
         readMessage(&message);
-        QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("Bewaar")), Qt::LeftButton);
+        QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("UitspraakOpslaan")), Qt::LeftButton);
         QCOMPARE(message, told);
         const QString table = m_window->document()->folder() + QStringLiteral("/Data/Uitspraak.txt");
         QVERIFY(!QFileInfo::exists(table));

@@ -228,7 +228,7 @@ private slots:
         document.setName(QStringLiteral("Anders"));
         QCOMPARE(document.undoStack()->count(), 0);
         QVERIFY(!document.save(&error));
-        QCOMPARE(error, QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen."));
+        QCOMPARE(error, QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om het te veranderen."));
         QVERIFY(!folders::isOwn(document.folder()));
         QVERIFY(!folders::remove(document.folder(), &error));
         QVERIFY(!folders::rename(document.folder(), QStringLiteral("Anders"), &error));
@@ -429,6 +429,21 @@ private slots:
             << 9 << -2 << "" << 9 << 2 << "Deze regel heeft nog geen paar voor niveau 2 (moeilijker)." << false;
         QTest::newRow("a line not begun")
             << 11 << -3 << "" << 11 << -1 << "Deze regel is nog leeg: kies vier beeldjes." << false;
+        QTest::newRow("level 2 the picture pair of its own level 1")
+            << 1 << 3 << "=1/1" << 1 << 2
+            << "Dit paar staat op regel 1 ook bij niveau 1. Kies voor niveau 2 (moeilijker) een ander paar, dan is "
+               "moeilijker echt moeilijker."
+            << true;
+        QTest::newRow("level 2 named as its own level 1")
+            << 4 << 7 << "=4/5" << 4 << 2
+            << "Dit paar staat op regel 4 ook bij niveau 1. Kies voor niveau 2 (moeilijker) een ander paar, dan is "
+               "moeilijker echt moeilijker."
+            << true;
+        QTest::newRow("level 2 another line's level-1 pair")
+            << 11 << 3 << "=7/1" << 11 << 2
+            << "Dit paar staat op regel 7 ook bij niveau 1. Kies voor niveau 2 (moeilijker) een ander paar, dan is "
+               "moeilijker echt moeilijker."
+            << true;
         QTest::newRow("a picture too pale")
             << 10 << 2 << "\\Beeld\\grijs.png" << 10 << 2
             << "Dit beeldje is erg bleek: op het grijze bord zien de kinderen het slecht." << true;

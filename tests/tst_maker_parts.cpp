@@ -391,7 +391,7 @@ private slots:
         for (const auto &[reader, name] : readers) {
             QTest::addRow("%s: 5000 scans", name) << reader << "bom.jpg" << bomb << tooMany;
             QTest::addRow("%s: 5000 scans in an svg", name)
-                << reader << "bom.svg" << svgEmbedding(bomb) << "ingesloten plaatje: de JPEG-afbeelding";
+                << reader << "bom.svg" << svgEmbedding(bomb) << "ingesloten beeldje: de JPEG-afbeelding";
             QTest::addRow("%s: a progressive photo", name) << reader << "foto.jpg" << photo << QString();
             QTest::addRow("%s: a progressive photo in an svg", name)
                 << reader << "foto.svg" << svgEmbedding(photo) << QString();
@@ -468,7 +468,7 @@ private slots:
         QCOMPARE(maker::importPicture(blueFile, theme, "een koe", &error), QStringLiteral("\\Beeld\\een-koe-2.png"));
         // The same picture again is the one already there.
         QCOMPARE(maker::importPicture(redFile, theme, "een koe", &error), QStringLiteral("\\Beeld\\een-koe.png"));
-        QCOMPARE(maker::importPicture(redFile, theme, "???", &error), QStringLiteral("\\Beeld\\plaatje.png"));
+        QCOMPARE(maker::importPicture(redFile, theme, "???", &error), QStringLiteral("\\Beeld\\beeldje.png"));
         QCOMPARE(filesUnder(theme).size(), 3);
         QCOMPARE(imported(theme, "\\Beeld\\een-koe-2.png").pixelColor(5, 5), QColor(Qt::blue));
     }

@@ -121,6 +121,8 @@ private slots:
     void dealerOverRounds_data();
     void dealerOverRounds();
     void dealerPictureThatBreaks();
+    void faultsCountInWords_data();
+    void faultsCountInWords();
 };
 
 void OefeningTest::drawsDealEachCardOneTarget_data()
@@ -502,6 +504,40 @@ void OefeningTest::dealerPictureThatBreaks()
     QCOMPARE(standIns.find(QStringLiteral("a.svg")), QStringLiteral("eerste"));
     standIns.newRound();
     QVERIFY(standIns.find(QStringLiteral("a.svg")).isEmpty());
+}
+
+// A fault's message counts in plain Dutch: one line, one field.
+void OefeningTest::faultsCountInWords_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("told");
+    QByteArray oneField = pairsBytes(15);
+    oneField.replace("\\Beeld\\a3.svg|\\Beeld\\b3.svg|\\Beeld\\aa3.svg|\\Beeld\\bb3.svg|a3|b3|aa3|bb3",
+                     "\\Beeld\\a3.svg");
+    QByteArray fiveFields = pairsBytes(15);
+    fiveFields.replace("|a3|b3|aa3|bb3", "|a3");
+    QTest::newRow("one line") << pairsBytes(1) << 1 << "Het heeft 1 regel; er zijn er minstens 15 nodig.";
+    QTest::newRow("fourteen lines") << pairsBytes(14) << 1 << "Het heeft 14 regels; er zijn er minstens 15 nodig.";
+    QTest::newRow("no line") << QByteArray() << 1 << "Het heeft 0 regels; er zijn er minstens 15 nodig.";
+    QTest::newRow("a line of one field")
+        << oneField << 1 << "Regel 3 heeft 1 veld; voor niveau 1 (gemakkelijk) zijn er minstens 6 nodig.";
+    QTest::newRow("a line of five fields")
+        << fiveFields << 1 << "Regel 3 heeft 5 velden; voor niveau 1 (gemakkelijk) zijn er minstens 6 nodig.";
+    QTest::newRow("level 2, six fields") << pairsBytes(15, 6) << 2
+                                         << "Regel 1 heeft 6 velden; voor niveau 2 (moeilijker) zijn er minstens 8 "
+                                            "nodig.";
+}
+
+void OefeningTest::faultsCountInWords()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, level);
+    QFETCH(QString, told);
+    PairsFile paren;
+    QString error;
+    QVERIFY(!paren.read(bytes, QStringLiteral("plonkies.txt"), level, &error));
+    QVERIFY2(error.endsWith(QStringLiteral("\n\n") + told), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(OefeningTest)

@@ -61,6 +61,8 @@ private slots:
     void tableMendsWords_data();
     void tableMendsWords();
     void brokenTableSpeaksUnmended();
+    void shippedTableMendsTheNames_data();
+    void shippedTableMendsTheNames();
     void makersMendedNameIsSaid_data();
     void makersMendedNameIsSaid();
     void engineTextWithinTheBounds_data();
@@ -328,6 +330,53 @@ void SpeechTest::tableMendsWords()
     QCOMPARE(spoken.size(), 1);
     QCOMPARE(spoken.at(0).at(0).toString(), text);
     QCOMPARE(spoken.at(0).at(1).toString(), engineText);
+}
+
+// Names the voice said wrongly, mended by the table the game ships, read
+// as the game reads it: what the engine gets in their place.
+void SpeechTest::shippedTableMendsTheNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("engineText");
+    const struct
+    {
+        const char *name;
+        const char *phonemes;
+    } mended[] = {
+        {"olifant", "'o:lif,Ant"},
+        {"krokodil", "kr,o:ko:d'Il"},
+        {"kastanje", "kAst'An^@"},
+        {"komkommer", "kOmk'Om@r"},
+        {"tram", "tr'Em"},
+        {"erwten", "'Ert@n"},
+        {"brandweer", "br'Andv#,e:r"},
+        {"zonnebril", "z'On@br,Il"},
+        {"reuzenrad", "r'Y:z@nr,At"},
+        {"puzzelstuk", "p'8z@lst,8k"},
+        {"basketbal", "b'Ask@tb,Al"},
+        {"accordeon", ",AkOrde:j'On"},
+        {"paprika", "p'a:prik,a:"},
+        {"plonkie", "pl'ONki"},
+        {"ambulance", ",Ambyl'Ans@"},
+        {"schildpad", "sx'IltpAt"},
+    };
+    for (const auto &m : mended)
+        QTest::newRow(m.name) << QString::fromUtf8(m.name) << QStringLiteral("[[%1]]").arg(QLatin1String(m.phonemes));
+    QTest::newRow("the thanks without a name") << "Bedankt, plonkie!"
+                                               << "Bedankt, [[pl'ONki]]!";
+    QTest::newRow("a capital") << "Olifant"
+                               << "[['o:lif,Ant]]";
+}
+
+void SpeechTest::shippedTableMendsTheNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, engineText);
+    BoardFixture fixture;
+    QFile shipped(QCoreApplication::applicationDirPath() + "/Data/Uitspraak.txt");
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    writeFile(fixture.dir() + "/Data/Uitspraak.txt", shipped.readAll());
+    QCOMPARE(toolkit::Speech::instance().mended(name), engineText);
 }
 
 void SpeechTest::brokenTableSpeaksUnmended()

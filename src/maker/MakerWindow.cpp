@@ -46,7 +46,7 @@ using namespace screens;
 namespace maker {
 
 namespace {
-const QString ReadOnlyHint = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
+const QString ReadOnlyHint = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om het te veranderen.");
 const QString NewThemeName = QStringLiteral("Nieuw thema");
 constexpr int ResultSide = 48;
 constexpr int ListSide = 32;
@@ -85,7 +85,7 @@ MakerWindow::MakerWindow(QWidget *parent)
     , m_sayName(new QPushButton(style()->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Zeg het"), this))
     , m_spoken(new QLineEdit(this))
     , m_trySpoken(new QPushButton(QStringLiteral("Probeer"), this))
-    , m_keepSpoken(new QPushButton(QStringLiteral("Bewaar"), this))
+    , m_keepSpoken(new QPushButton(QStringLiteral("Uitspraak opslaan"), this))
 {
     setObjectName(QStringLiteral("MakerWindow"));
     // The dialogs' own words in Dutch, however the window was started.
@@ -237,7 +237,7 @@ QHBoxLayout *MakerWindow::makeProblemsAndPicker()
     auto *voice = new QHBoxLayout;
     m_ownFile->setObjectName(QStringLiteral("Eigen foto"));
     m_sayName->setObjectName(QStringLiteral("Zeg het"));
-    m_keepSpoken->setObjectName(QStringLiteral("Bewaar"));
+    m_keepSpoken->setObjectName(QStringLiteral("UitspraakOpslaan"));
     m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
     voice->addWidget(m_sayName);
     voice->addWidget(new QLabel(QStringLiteral("Uitspraak verbeteren:"), this));
@@ -380,7 +380,7 @@ void MakerWindow::fillThemeList(QString select)
     m_entries = themeFolders::list(&notes);
     // A new theme is listed by the game once saved; till then the Maker lists it itself.
     if (m_document.isNew() && !m_document.folder().isEmpty())
-        m_entries.prepend({QString(), m_document.name() + QStringLiteral(" (nog niet bewaard)"), m_document.folder(),
+        m_entries.prepend({QString(), m_document.name() + QStringLiteral(" (nog niet opgeslagen)"), m_document.folder(),
                            QString(), true});
     m_themes->clear();
     for (const ThemeEntry &entry : std::as_const(m_entries)) {
@@ -503,7 +503,7 @@ void MakerWindow::offerRecoveredWork()
             QString ignored;
             inPlace = probe.open(copy.folder, false, &ignored);
         }
-        QString text = QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was bewaard.")
+        QString text = QStringLiteral("Plonkies Maker werd afgesloten voordat het thema \"%1\" was opgeslagen.")
                            .arg(copy.name);
         if (!inPlace) {
             text += folder.exists() ? QStringLiteral(" Het thema zelf kan niet meer worden geopend;")
@@ -865,7 +865,7 @@ void MakerWindow::showDocument()
     }
     if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
         && m_themes->count() > 0)
-        m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet bewaard)"));
+        m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet opgeslagen)"));
     showSaveState();
     showProblems();
     followNewMark();
@@ -949,7 +949,7 @@ void MakerWindow::keepPronunciation()
         return;
     QString error;
     if (!toolkit::Speech::instance().setThemeEntry(m_document.folder(), chosenName(), m_spoken->text(), &error))
-        tell(QStringLiteral("De uitspraak is niet bewaard: %1.").arg(error));
+        tell(QStringLiteral("De uitspraak is niet opgeslagen: %1.").arg(error));
 }
 
 void MakerWindow::tryTheme(int level)

@@ -16,7 +16,7 @@ namespace {
 
 QString refused(const QString &file, const QString &reason)
 {
-    return QStringLiteral("Het plaatje %1 kan niet gebruikt worden: %2.").arg(QFileInfo(file).fileName(), reason);
+    return QStringLiteral("Het beeldje %1 kan niet gebruikt worden: %2.").arg(QFileInfo(file).fileName(), reason);
 }
 
 // The picture's bytes as the theme keeps them, and the kind they are.
@@ -71,7 +71,7 @@ bool convert(const QString &file, const QString &suffix, QByteArray *out, QStrin
     if (photo)
         writer.setQuality(90);
     if (!writer.write(image)) {
-        *reason = QStringLiteral("het plaatje kan niet omgezet worden (%1)").arg(writer.errorString());
+        *reason = QStringLiteral("het beeldje kan niet omgezet worden (%1)").arg(writer.errorString());
         return false;
     }
     return true;
@@ -96,7 +96,7 @@ QString fileNameFor(const QString &wantedName)
     name.truncate(40);
     while (name.endsWith(QLatin1Char('-')))
         name.chop(1);
-    return name.isEmpty() ? QStringLiteral("plaatje") : name;
+    return name.isEmpty() ? QStringLiteral("beeldje") : name;
 }
 
 QString importPicture(const QString &file, const QString &themeFolder, const QString &wantedName, QString *error)
@@ -107,7 +107,7 @@ QString importPicture(const QString &file, const QString &themeFolder, const QSt
     QString reason;
     if (!kinds.contains(suffix)) {
         *error = refused(file,
-                         QStringLiteral("alleen plaatjes van de soort PNG, JPEG, GIF of SVG kunnen gebruikt worden"));
+                         QStringLiteral("alleen beeldjes van de soort PNG, JPEG, GIF of SVG kunnen gebruikt worden"));
         return {};
     }
     // The game's own loader first: its SVG guard and its size limits.
@@ -142,7 +142,7 @@ QString importPicture(const QString &file, const QString &themeFolder, const QSt
     }
     const QString target = folder + QLatin1Char('/') + name;
     if (!toolkit::writeFileAtomically(target, bytes, &reason)) {
-        *error = QStringLiteral("Het plaatje kan niet bewaard worden: %1.").arg(reason);
+        *error = QStringLiteral("Het beeldje kan niet opgeslagen worden: %1.").arg(reason);
         return {};
     }
     // What was written is what the game will read.

@@ -22,7 +22,7 @@ QString importPicture(const QString &file, const QString &themeFolder, const QSt
 QString importLibraryPicture(const QString &svgPath, const QString &themeFolder, QString *error);
 
 // wantedName as a file name: lower case, accents dropped, a-z0-9 and '-';
-// "plaatje" when nothing is left.
+// "beeldje" when nothing is left.
 QString fileNameFor(const QString &wantedName);
 
 } // namespace maker

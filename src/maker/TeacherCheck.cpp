@@ -57,6 +57,10 @@ QString text(const PairsCheck::Problem &problem, const ThemeDocument &document)
         return QStringLiteral("Deze naam staat ook op regel %1. Die regels komen samen op het bord; kies een "
                               "andere naam.")
             .arg(problem.otherLine);
+    case Kind::SameAsLevel1:
+        return QStringLiteral("Dit paar staat op regel %1 ook bij niveau 1. Kies voor niveau 2 (moeilijker) een "
+                              "ander paar, dan is moeilijker echt moeilijker.")
+            .arg(problem.otherLine);
     case Kind::FewFields:
         return level2Missing();
     case Kind::FewLines:
@@ -83,7 +87,10 @@ QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker
     QSet<QString> told; // one word a card: both pale warnings say the same
     QSet<int> lineTold;
     for (const PairsCheck::Problem &problem : check.problems()) {
-        const int card = problem.field < 0 ? -1 : cardOf(problem.field);
+        // A level-2 pair that repeats level 1 is told on its first card.
+        const int card = problem.kind == PairsCheck::Kind::SameAsLevel1 ? 2
+                         : problem.field < 0                            ? -1
+                                                                        : cardOf(problem.field);
         // A line not yet begun, or left empty at level 2, is one thing to do, not eight or four.
         if (problem.line > 0 && lineEmpty(document, problem.line, {0, 1, 2, 3, 4, 5, 6, 7})) {
             if (!lineTold.contains(problem.line))
@@ -100,7 +107,8 @@ QList<CellProblem> checkTheme(const ThemeDocument &document, PairsCheck *checker
             continue;
         }
         const CellProblem cell{problem.line, card, text(problem, document),
-                               problem.kind == PairsCheck::Kind::PalePicture};
+                               problem.kind == PairsCheck::Kind::PalePicture
+                                   || problem.kind == PairsCheck::Kind::SameAsLevel1};
         const QString key = QStringLiteral("%1/%2/%3").arg(cell.line).arg(cell.field).arg(cell.text);
         if (told.contains(key))
             continue;

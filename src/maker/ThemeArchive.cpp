@@ -373,7 +373,7 @@ QString themeProblem(const QString &folder, spel::ThemeInfo *info)
         if (!isPictureName(name))
             continue;
         if (toolkit::Picture::load(theme.filePath(QStringLiteral("Beeld/") + name), &reason).isNull())
-            return QStringLiteral("het plaatje Beeld/%1 kan niet gelezen worden: %2").arg(name, reason);
+            return QStringLiteral("het beeldje Beeld/%1 kan niet gelezen worden: %2").arg(name, reason);
     }
     return {};
 }

@@ -301,7 +301,7 @@ QByteArray ThemeDocument::themeInfoBytes() const
 bool ThemeDocument::save(QString *error)
 {
     if (m_readOnly || m_folder.isEmpty()) {
-        *error = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
+        *error = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om het te veranderen.");
         return false;
     }
     // Both files in one step, so the game never lists a new name beside the

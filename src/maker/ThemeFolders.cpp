@@ -143,7 +143,7 @@ QString duplicate(const QString &folder, const QString &newName, QString *error)
 bool rename(const QString &folder, const QString &newName, QString *error)
 {
     if (!isOwn(folder)) {
-        *error = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om te veranderen.");
+        *error = QStringLiteral("Dit thema hoort bij het spel. Maak een kopie om het te veranderen.");
         return false;
     }
     ThemeDocument document;

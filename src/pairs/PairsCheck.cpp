@@ -83,8 +83,8 @@ void PairsCheck::checkLines(const QList<QStringList> &lines)
 {
     if (lines.size() < spel::PairsFile::LinesUsed) {
         add(Kind::FewLines, 0, -1,
-            QStringLiteral("het bestand heeft %1 regels; er zijn er minstens %2 nodig")
-                .arg(lines.size())
+            QStringLiteral("het bestand heeft %1; er zijn er minstens %2 nodig")
+                .arg(spel::PairsFile::counted(int(lines.size()), "regel", "regels"))
                 .arg(spel::PairsFile::LinesUsed),
             0);
     }
@@ -95,9 +95,9 @@ void PairsCheck::checkLines(const QList<QStringList> &lines)
             if (fields.size() < spel::PairsFile::fieldsNeeded(level)) {
                 // Too few for level 1 is too few for both: one report.
                 add(Kind::FewFields, line, -1,
-                    QStringLiteral("%1 velden; voor %2 zijn er minstens %3 nodig")
-                        .arg(fields.size())
-                        .arg(spel::PairsFile::levelName(level))
+                    QStringLiteral("%1; voor %2 zijn er minstens %3 nodig")
+                        .arg(spel::PairsFile::counted(int(fields.size()), "veld", "velden"),
+                             spel::PairsFile::levelName(level))
                         .arg(spel::PairsFile::fieldsNeeded(level)),
                     level == 1 ? 0 : 2);
                 break;
@@ -110,6 +110,55 @@ void PairsCheck::checkLines(const QList<QStringList> &lines)
         }
     }
     checkRounds();
+    checkLevelsDiffer(lines);
+}
+
+// "moeilijker" should deal other things than "gemakkelijk": a level-2 pair that
+// is a level-1 pair of the file, either way round, plays the same at both.
+// Two members are the same thing when their pictures or their names are.
+void PairsCheck::checkLevelsDiffer(const QList<QStringList> &lines)
+{
+    struct Member
+    {
+        QString picture;
+        QString name;
+        bool same(const Member &other) const
+        {
+            return (!picture.isEmpty() && picture == other.picture) || (!name.isEmpty() && name == other.name);
+        }
+    };
+    const auto member = [](const QStringList &fields, int picture) {
+        return Member{fields.at(picture).trimmed().toLower().replace(QLatin1Char('/'), QLatin1Char('\\')),
+                      fields.at(picture + 4).trimmed().toLower()};
+    };
+    const int count = qMin(int(lines.size()), int(spel::PairsFile::LinesUsed));
+    for (int line = 1; line <= count; ++line) {
+        const QStringList &hard = lines.at(line - 1);
+        if (hard.size() < spel::PairsFile::fieldsNeeded(2))
+            continue;
+        const Member a2 = member(hard, 2);
+        const Member b2 = member(hard, 3);
+        for (int easyLine = 1; easyLine <= count; ++easyLine) {
+            const QStringList &easy = lines.at(easyLine - 1);
+            if (easy.size() < spel::PairsFile::fieldsNeeded(1))
+                continue;
+            const Member a1 = member(easy, 0);
+            const Member b1 = member(easy, 1);
+            if (!(a2.same(a1) && b2.same(b1)) && !(a2.same(b1) && b2.same(a1)))
+                continue;
+            const auto shown = [&hard](int picture) {
+                return hard.at(picture + 4).trimmed().isEmpty() ? hard.at(picture) : hard.at(picture + 4).trimmed();
+            };
+            warn(Kind::SameAsLevel1, line, -1,
+                 QStringLiteral("het paar \"%1\" en \"%2\" van %3 staat op regel %4 ook bij %5; kies voor "
+                                "niveau 2 een ander paar")
+                     .arg(shown(2), shown(3), spel::PairsFile::levelName(2))
+                     .arg(easyLine)
+                     .arg(spel::PairsFile::levelName(1)));
+            m_problems.last().otherLine = easyLine;
+            break; // once for each line, against the first such pair
+        }
+    }
 }
 
 bool PairsCheck::serves(int level) const

@@ -8,7 +8,8 @@ namespace pairs {
 // Every way a pairs file fails the game, at both levels: what the game would
 // stop on one at a time, found all at once for a teacher making her own file,
 // and what spoils a round without stopping it (a picture or name twice in one
-// round). Pictures too pale for the board are warned about only.
+// round). Pictures too pale for the board, and a level-2 pair that is a
+// level-1 pair too, are warned about only.
 // It reads the file with the game's reader, finds pictures as the game does
 // and loads them with the game's picture loader. The Maker checks the lines a
 // teacher is editing the same way, before they are saved.
@@ -25,6 +26,7 @@ public:
         WideName,      // wider than its label
         RepeatPicture, // twice in a round: other is where it showed first
         RepeatName,
+        SameAsLevel1, // a warning: level 2 deals a pair level 1 deals already
     };
     struct Problem
     {
@@ -55,6 +57,7 @@ private:
     void checkName(int line, int field, const QString &name, int level);
     void checkLines(const QList<QStringList> &lines);
     void checkRounds();
+    void checkLevelsDiffer(const QList<QStringList> &lines);
     void add(Kind kind, int line, int field, const QString &text, int level);
     void warn(Kind kind, int line, int field, const QString &text);
 

@@ -14,6 +14,11 @@ int PairsFile::fieldsNeeded(int level)
     return level == 1 ? 6 : 8;
 }
 
+QString PairsFile::counted(int count, const char *one, const char *more)
+{
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : more));
+}
+
 QString PairsFile::levelName(int level)
 {
     return level == 1 ? QStringLiteral("niveau 1 (gemakkelijk)") : QStringLiteral("niveau 2 (moeilijker)");
@@ -57,9 +62,8 @@ bool PairsFile::read(const QByteArray &bytes, const QString &path, int level, QS
     }
     if (m_lines.size() < LinesUsed) {
         *error = QStringLiteral("Het bestand met de paren is te kort:\n%1\n\n"
-                                "Het heeft %2 regels; er zijn er minstens %3 nodig.")
-                     .arg(path)
-                     .arg(m_lines.size())
+                                "Het heeft %2; er zijn er minstens %3 nodig.")
+                     .arg(path, counted(int(m_lines.size()), "regel", "regels"))
                      .arg(LinesUsed);
         m_lines.clear();
         return false;
@@ -67,11 +71,10 @@ bool PairsFile::read(const QByteArray &bytes, const QString &path, int level, QS
     const int shortLine = firstShortLine(level);
     if (shortLine > 0) {
         *error = QStringLiteral("Fout in het bestand met de paren:\n%1\n\n"
-                                "Regel %2 heeft %3 velden; voor %4 zijn er minstens %5 nodig.")
+                                "Regel %2 heeft %3; voor %4 zijn er minstens %5 nodig.")
                      .arg(path)
                      .arg(shortLine)
-                     .arg(fieldCount(m_lines.at(shortLine - 1)))
-                     .arg(levelName(level))
+                     .arg(counted(fieldCount(m_lines.at(shortLine - 1)), "veld", "velden"), levelName(level))
                      .arg(fieldsNeeded(level));
         return false;
     }

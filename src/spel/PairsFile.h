@@ -65,6 +65,8 @@ public:
     // The first line (1-15) whose name at the level is over MaxNameLength, or 0.
     int firstLongName(int level) const;
     static QString levelName(int level);
+    // "1 regel", "2 regels": a count with its noun, one or more.
+    static QString counted(int count, const char *one, const char *more);
 
 private:
     int firstShortLine(int level) const;

@@ -61,7 +61,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         file.cancelWriting();
     }
     if (!written && error)
-        *error = QStringLiteral("%1 kan niet worden bewaard: %2. Het bestand is niet veranderd.")
+        *error = QStringLiteral("%1 kan niet worden opgeslagen: %2. Het bestand is niet veranderd.")
                      .arg(path, writeFailure(failure));
     return written;
 }
@@ -106,7 +106,7 @@ bool mirrorFolder(const QString &from, const QString &to, QString *error)
         }
         if (!ok) {
             if (error)
-                *error = QStringLiteral("%1 kan niet worden bewaard: %2. Het bestand is niet veranderd.")
+                *error = QStringLiteral("%1 kan niet worden opgeslagen: %2. Het bestand is niet veranderd.")
                              .arg(target, writeFailure(errno));
             return false;
         }
@@ -148,7 +148,7 @@ bool writeFilesTogether(const QString &folder, const QList<FolderFile> &files, Q
         if (failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP)
             return writeOneByOne(folder, files, error);
         if (error)
-            *error = QStringLiteral("%1 kan niet worden bewaard: %2. Het thema is niet veranderd.")
+            *error = QStringLiteral("%1 kan niet worden opgeslagen: %2. Het thema is niet veranderd.")
                          .arg(folder, writeFailure(failure));
         return false;
     }

@@ -56,10 +56,10 @@ QString embeddedProblem(const QString &url, qint64 *pixels)
         return outside.arg(url.left(80));
     const QString refusal = jpegRefusal(bytes);
     if (!refusal.isEmpty())
-        return QStringLiteral("een ingesloten plaatje: %1").arg(refusal);
+        return QStringLiteral("een ingesloten beeldje: %1").arg(refusal);
     *pixels += declaredPixels(bytes);
     if (*pixels > MaxEmbeddedPixels)
-        return QStringLiteral("de ingesloten plaatjes zijn samen groter dan %1 miljoen beeldpunten")
+        return QStringLiteral("de ingesloten beeldjes zijn samen groter dan %1 miljoen beeldpunten")
             .arg(MaxEmbeddedPixels / (1024 * 1024));
     return {};
 }
