@@ -90,20 +90,21 @@ public:
         return false;
     }
 };
-// Ends the loop once the window is ready: Qt tells its exposure and its
-// activation by events only.
-class ExposeWatch : public QObject
+
+// Ends the loop once the window is ready; Qt tells of its exposure by an
+// event and of its activation by a signal.
+class ShownWatch : public QObject
 {
 public:
-    ExposeWatch(QWindow *window, QEventLoop *loop, std::function<bool()> ready)
+    ShownWatch(QWindow *window, QEventLoop *loop, std::function<bool()> ready)
         : m_window(window)
         , m_loop(loop)
         , m_ready(std::move(ready))
     {
         window->installEventFilter(this);
-        connect(window, &QWindow::activeChanged, this, &ExposeWatch::check, Qt::QueuedConnection);
+        connect(window, &QWindow::activeChanged, this, &ShownWatch::check, Qt::QueuedConnection);
     }
-    ~ExposeWatch() override
+    ~ShownWatch() override
     {
         if (m_window)
             m_window->removeEventFilter(this);
@@ -113,7 +114,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Expose)
-            QMetaObject::invokeMethod(this, &ExposeWatch::check, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, &ShownWatch::check, Qt::QueuedConnection);
         return false;
     }
 
@@ -154,7 +155,7 @@ void waitUntilShown(QWidget *window)
         return;
     QEventLoop loop;
     QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-    ExposeWatch watch(shown, &loop, ready);
+    ShownWatch watch(shown, &loop, ready);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
