@@ -10,7 +10,7 @@ PRESET ?= dev
 BUILD := build
 RELEASE := build-release
 
-.PHONY: all deps configure build run test bench fuzz fuzz-replay release install package clean
+.PHONY: all deps configure build run test bench desktops fuzz fuzz-replay release install package clean
 
 all: build
 
@@ -33,6 +33,13 @@ test: build
 
 bench: configure
 	cmake --build --preset dev -j$(JOBS) --target bench
+
+# The game's windows under openbox, Mutter, KWin and weston (X11 and Wayland),
+# each on a screen of its own: tests/desktops/run-matrix, by hand, not in CI.
+# The compositors are not in scripts/deps (README, "Desktops").
+desktops: configure
+	cmake --build --preset dev -j$(JOBS) --target plonkies
+	tests/desktops/run-matrix $(SESSIONS)
 
 # The readers' libFuzzer targets, built with clang in build-fuzz/: each runs
 # FUZZ_SECONDS (or FUZZ_RUNS executions); fuzz-replay only replays the seeds.

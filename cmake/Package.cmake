@@ -26,8 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "timgm6mb-soundfont | sf2-soundfont-gm, fonts-liberation2 | fonts-liberation, qt6-translations-l10n")
-# Without it Qt runs on Wayland desktops through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# Only a Wayland session without XWayland (a kiosk) needs Qt's Wayland plugin:
+# wherever an X display is set the game takes XWayland, where the window
+# manager keeps the board and its help windows as they belong (README, Desktops).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "qt6-wayland")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -1,5 +1,7 @@
 // The real executable, as a user starts it: signals end it, a silent game
 // says why, and it ends with a message where it can't show its windows.
+#include "XServer.h"
+
 #include <QtTest>
 
 #include <csignal>
@@ -91,6 +93,8 @@ private slots:
     void noDesktop();
     void fatalMessageWithNobodyToSee_data();
     void fatalMessageWithNobodyToSee();
+    void platformInAWaylandSession_data();
+    void platformInAWaylandSession();
 };
 
 void ProgramTest::signalEndsTheGame_data()
@@ -205,6 +209,41 @@ void ProgramTest::fatalMessageWithNobodyToSee()
     QCOMPARE(game.process().exitCode(), 1);
     QVERIFY2(errors.contains("Plonkies kan deze afbeelding niet laden"), qPrintable(errors));
     QVERIFY2(errors.contains(dir.filePath("Beeld/")), qPrintable(errors));
+}
+
+void ProgramTest::platformInAWaylandSession_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("said");
+    // A Wayland session with XWayland: the game takes X, where the window
+    // manager keeps its windows as they belong.
+    QTest::newRow("none chosen: X") << QString() << "platform: xcb";
+    QTest::newRow("the user's choice holds") << "wayland"
+                                             << "het gekozen platform \"wayland\" start niet";
+}
+
+void ProgramTest::platformInAWaylandSession()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, said);
+    XServer x(QSize(1280, 1024));
+    if (!x.isRunning())
+        QSKIP(qPrintable("no X server to test on: " + x.whyNot()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    if (!platform.isEmpty())
+        environment.insert("QT_QPA_PLATFORM", platform);
+    environment.insert("DISPLAY", QString::fromLatin1(x.displayName()));
+    // No compositor listens there: only X can start the game.
+    environment.insert("WAYLAND_DISPLAY", "plonkies-no-compositor");
+    environment.insert("XDG_SESSION_TYPE", "wayland");
+    environment.insert("QT_LOGGING_RULES", "plonkies.desktop.info=true");
+    Game game(environment);
+    QVERIFY(game.started());
+    QTRY_VERIFY2_WITH_TIMEOUT(game.errors().contains(said), qPrintable(game.errors()), 20000);
+    // Straight to X: Qt did not try Wayland first and complain of it.
+    if (platform.isEmpty())
+        QVERIFY2(!game.errors().contains("wayland", Qt::CaseInsensitive), qPrintable(game.errors()));
 }
 
 QTEST_GUILESS_MAIN(ProgramTest)

@@ -5,6 +5,7 @@
 #include "maker/ThemeArchive.h"
 #include "pairs/Themes.h"
 #include "toolkit/files/FileWrite.h"
+#include "toolkit/platform/Desktop.h"
 #include "toolkit/platform/QtTexts.h"
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
         std::printf("plonkies-maker %s\n", PLONKIES_VERSION);
         return 0;
     }
+    toolkit::guardInputMethod();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Plonkies Maker"));
     // A save cut off by a kill leaves a hidden copy beside the theme.

@@ -31,6 +31,9 @@ Form::Form(Style style)
     : QWidget(nullptr, flagsFor(style))
     , m_style(style)
 {
+    // A help window above the board: a minimise on native Wayland would lose it.
+    if (style == ToolWindow)
+        windowmanager::withoutMinimiseButton(this);
     windowmanager::onStateChanged([](QWidget *window) {
         if (auto *form = qobject_cast<Form *>(window))
             form->comeBack();
@@ -143,7 +146,13 @@ void Form::showCoveringScreen()
 {
     m_coversScreen = true;
     coverScreen();
-    show();
+    // On native Wayland a window can neither be placed nor brought back from
+    // a minimise; full screen it has no title bar to minimise it with (a
+    // compositor's own key still can).
+    if (windowmanager::isNativeWayland())
+        showFullScreen();
+    else
+        show();
     followScreen(screen());
     connect(windowHandle(), &QWindow::screenChanged, this, &Form::followScreen, Qt::UniqueConnection);
 }
@@ -161,9 +170,12 @@ void Form::coverScreen()
     const QScreen *where = screen();
     if (!where)
         return;
-    const QRect area = where->availableGeometry();
-    // The frame is known once the window manager has put it around the window.
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // Wayland tells no work area: full screen covers the whole of it.
+    const QRect area = windowmanager::isNativeWayland() ? where->geometry() : where->availableGeometry();
+    // The frame is known once the window manager has put it around the window;
+    // full screen on Wayland has none, whatever Qt's title bar measured before.
+    const QMargins frame = windowHandle() && !windowmanager::isNativeWayland() ? windowHandle()->frameMargins()
+                                                                               : QMargins();
     // Only a new area or a new frame places the window again, so a window
     // manager that places it its own way can't start a tug of war.
     if (area == m_coveredArea && frame == m_coveredFrame)

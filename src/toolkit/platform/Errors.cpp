@@ -1,5 +1,6 @@
 #include "toolkit/platform/Errors.h"
 #include "toolkit/platform/Replaceable.h"
+#include "toolkit/platform/WindowManager.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -9,13 +10,21 @@
 namespace toolkit {
 
 namespace {
+// A message minimised for good would leave the game waiting for it.
+void showMessage(QMessageBox::Icon icon, const QString &message)
+{
+    QMessageBox box(icon, QStringLiteral("Plonkies"), message, QMessageBox::Ok);
+    windowmanager::withoutMinimiseButton(&box);
+    box.exec();
+}
+
 void showAndExit(const QString &message)
 {
     std::fprintf(stderr, "plonkies: %s\n", qPrintable(message));
     // A box on a platform nobody looks at would wait for ever.
     const QString platform = QGuiApplication::platformName();
     if (qApp && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, QStringLiteral("Plonkies"), message);
+        showMessage(QMessageBox::Critical, message);
     // The game keeps no data and writes no file: nothing to save or flush.
     std::fflush(nullptr);
     std::_Exit(1);
@@ -42,7 +51,7 @@ namespace {
 void showAndGoOn(const QString &message)
 {
     std::fprintf(stderr, "plonkies: %s\n", qPrintable(message));
-    QMessageBox::warning(nullptr, QStringLiteral("Plonkies"), message);
+    showMessage(QMessageBox::Warning, message);
 }
 
 Replaceable<void(const QString &)> &problemHandler()

@@ -15,3 +15,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 // Qt's own Dutch texts: one warning when they can't be loaded.
 Q_DECLARE_LOGGING_CATEGORY(lcTexts)
+
+// The platform and the input method the program started with, and why: silent
+// unless asked for (QT_LOGGING_RULES="plonkies.desktop.info=true").
+Q_DECLARE_LOGGING_CATEGORY(lcDesktop)

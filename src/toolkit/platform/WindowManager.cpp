@@ -3,10 +3,13 @@
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -87,7 +90,74 @@ public:
         return false;
     }
 };
+
+// Ends the loop once the window is ready; Qt tells of its exposure by an
+// event and of its activation by a signal.
+class ShownWatch : public QObject
+{
+public:
+    ShownWatch(QWindow *window, QEventLoop *loop, std::function<bool()> ready)
+        : m_window(window)
+        , m_loop(loop)
+        , m_ready(std::move(ready))
+    {
+        window->installEventFilter(this);
+        connect(window, &QWindow::activeChanged, this, &ShownWatch::check, Qt::QueuedConnection);
+    }
+    ~ShownWatch() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose)
+            QMetaObject::invokeMethod(this, &ShownWatch::check, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void check()
+    {
+        if (m_ready())
+            m_loop->quit();
+    }
+
+    QPointer<QWindow> m_window;
+    QEventLoop *m_loop;
+    std::function<bool()> m_ready;
+};
 } // namespace
+
+bool isNativeWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void withoutMinimiseButton(QWidget *window)
+{
+    if (window && isNativeWayland())
+        window->setWindowFlag(Qt::FramelessWindowHint);
+}
+
+void waitUntilShown(QWidget *window)
+{
+    if (!window || !isNativeWayland() || !window->isVisible() || !window->windowHandle())
+        return;
+    QWindow *shown = window->windowHandle();
+    // Weston puts a full-screen window back on top each time it draws anew
+    // until it has been shown and made active: a prompt opened before that
+    // stays hidden behind it.
+    const auto ready = [shown] { return shown->isExposed() && shown->isActive(); };
+    if (ready())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    ShownWatch watch(shown, &loop, ready);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void refuseMoveAndResize(QWidget *window)
 {

@@ -6,8 +6,22 @@ class QWidget;
 namespace toolkit {
 
 // What the game asks of an X11 window manager beyond what Qt asks. Every call
-// does nothing on another platform (offscreen tests among them).
+// does nothing on another platform (offscreen tests among them), unless it
+// says otherwise.
 namespace windowmanager {
+
+// Whether the windows are surfaces of Qt's own Wayland plugin (not XWayland):
+// there xdg-shell neither tells a program that a window was minimised nor
+// lets it undo that, and a program can't place its windows.
+bool isNativeWayland();
+// On native Wayland, takes away the title bar Qt draws itself there, which
+// always carries a minimise button (the one control Qt offers); before the
+// window is first shown. Elsewhere the window keeps its title bar.
+void withoutMinimiseButton(QWidget *window);
+// On native Wayland, waits (at most two seconds) until the compositor shows
+// the window and makes it active, so that a window opened above it then
+// stays above it. Elsewhere returns at once.
+void waitUntilShown(QWidget *window);
 
 // Asks the window manager to let the user neither move nor resize the window:
 // Motif hints that allow closing only, its decorations left as Qt set them.
