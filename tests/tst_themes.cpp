@@ -133,6 +133,7 @@ private slots:
     void chooserListsEveryTheme_data();
     void chooserListsEveryTheme();
     void chosenThemeDealsAtTheNextExercise();
+    void schoolThemesAreListedAsTheSchools();
     void brokenThemePlaysOnFromTheLastGoodReading();
     void voiceSaysTheThemesNames();
     void themesOwnPronunciationComesFirst();
@@ -226,6 +227,29 @@ void ThemesTest::onlyFolderNamesTheSettingsCanKeepAreListed()
     QVERIFY(pairs::Settings::save(chosen));
     QCOMPARE(pairs::Settings::load().theme, chosen.theme);
     QCOMPARE(pairs::Settings::load().level, 2);
+}
+
+// A school's themes (the first plonkies/schoolthemas of XDG_DATA_DIRS) are in
+// every user's chooser, marked as the school's, and a setting can keep one.
+void ThemesTest::schoolThemesAreListedAsTheSchools()
+{
+    BoardFixture fixture;
+    const QString folder = fixture.schoolDataDir() + "/plonkies/schoolthemas/Herfst";
+    writeTheme(folder, "t", "naam|Herfst\nbeeld|\\Beeld\\ta1.svg\n");
+    frmPlonkies w;
+    showForTest(w);
+    click(w.ui().imgInstellen);
+    QVERIFY(w.ui().cboThema->texts().contains("Herfst (school)"));
+    choose(w, "Herfst (school)");
+    QCOMPARE(w.settings().theme, QStringLiteral("school/Herfst"));
+    pairs::StoredSettings chosen;
+    chosen.theme = w.settings().theme;
+    QVERIFY(pairs::Settings::save(chosen));
+    QCOMPARE(pairs::Settings::load().theme, chosen.theme);
+    // Gone from the school, it costs only the theme.
+    QVERIFY(QDir(folder).removeRecursively());
+    frmPlonkies next(pairs::Settings::load());
+    QCOMPARE(next.ui().cboThema->currentIndex(), 0);
 }
 
 void ThemesTest::chosenThemeDealsAtTheNextExercise()
