@@ -501,6 +501,37 @@ private slots:
         QCOMPARE(everythingIn(themes), QStringList({"mijn-boerderij", "mijn-boerderij-2"}));
     }
 
+    // A theme handed over as a folder (to a school's administrator, and back)
+    // passes the zip's checks: the same files come out, and a folder with a
+    // picture that isn't one, or without pairs, is refused in Dutch.
+    void aThemeTravelsAsAFolder()
+    {
+        const QString source = m_dir.filePath("bronmap");
+        writeTheme(source, themeFiles());
+        QFile::copy(source + "/Beeld/a.svg", source + "/extra.txt");
+        const QString handed = m_dir.filePath("beheerder");
+        QString error;
+        const QString copy = maker::exportThemeToFolder(source, handed, &error);
+        QVERIFY2(!copy.isEmpty(), qPrintable(error));
+        QCOMPARE(copy, handed + "/mijn-boerderij");
+        QStringList expected = filesUnder(source);
+        expected.removeAll("extra.txt");
+        QCOMPARE(filesUnder(copy), expected);
+        const QString themes = m_dir.filePath("mapthemas2");
+        const QString back = maker::importThemeFolder(copy, themes, &error);
+        QVERIFY2(!back.isEmpty(), qPrintable(error));
+        for (const QString &name : expected)
+            QVERIFY2(readAll(back + '/' + name) == readAll(source + '/' + name), qPrintable(name));
+
+        writeAll(copy + "/Beeld/a.svg", "geen beeldje");
+        QVERIFY(maker::importThemeFolder(copy, themes, &error).isEmpty());
+        QVERIFY2(error.startsWith("Dit thema kan niet ingelezen worden: ") && error.contains("a.svg"),
+                 qPrintable(error));
+        QVERIFY(maker::importThemeFolder(m_dir.filePath("leeg"), themes, &error).isEmpty());
+        QVERIFY2(error.contains("Data/plonkies.txt"), qPrintable(error));
+        QCOMPARE(everythingIn(themes), QStringList({"mijn-boerderij"}));
+    }
+
     void aThemeZippedInItsFolderIsTakenIn()
     {
         ZipEntries entries = themeEntries();

@@ -129,7 +129,9 @@ QVBoxLayout *MakerWindow::makeThemeColumn()
                    {"Naam wijzigen", &MakerWindow::renameTheme},
                    {"Verwijderen", &MakerWindow::deleteTheme},
                    {"Exporteren", &MakerWindow::exportTheme},
-                   {"Importeren", &MakerWindow::importTheme}};
+                   {"Importeren", &MakerWindow::importTheme},
+                   {"Naar map", &MakerWindow::exportThemeToFolder},
+                   {"Uit map", &MakerWindow::importThemeFolder}};
     int index = 0;
     for (const auto &action : actions) {
         auto *button = new QPushButton(QString::fromUtf8(action.text), this);
@@ -137,6 +139,11 @@ QVBoxLayout *MakerWindow::makeThemeColumn()
         connect(button, &QPushButton::clicked, this, action.slot);
         if (action.slot == &MakerWindow::renameTheme || action.slot == &MakerWindow::deleteTheme)
             m_ownOnly << button;
+        if (action.slot == &MakerWindow::exportThemeToFolder)
+            button->setToolTip(QStringLiteral("Zet het thema als map ergens neer, bijvoorbeeld voor de beheerder "
+                                              "van de school."));
+        if (action.slot == &MakerWindow::importThemeFolder)
+            button->setToolTip(QStringLiteral("Neem een thema over uit een map, zoals Naar map die maakt."));
         buttons->addWidget(button, index / 2, index % 2);
         ++index;
     }
@@ -754,6 +761,31 @@ void MakerWindow::exportTheme()
                                  .arg(entry.name, QDir::toNativeSeparators(file)));
 }
 
+void MakerWindow::exportThemeToFolder()
+{
+    const ThemeEntry entry = selectedEntry();
+    if (entry.folder.isEmpty())
+        return;
+    if (entry.folder == m_document.folder() && (m_document.isModified() || m_document.isNew())) {
+        if (!settleChanges() || m_document.isNew())
+            return;
+    }
+    const QString parent = QFileDialog::getExistingDirectory(this, QStringLiteral("Thema exporteren naar een map"),
+                                                             archiveFolder());
+    if (parent.isEmpty())
+        return;
+    m_archiveFolder = parent;
+    QString error;
+    const QString made = maker::exportThemeToFolder(entry.folder, parent, &error);
+    if (made.isEmpty()) {
+        tell(error);
+        return;
+    }
+    QMessageBox::information(
+        this, QStringLiteral("Plonkies Maker"),
+        QStringLiteral("Het thema \"%1\" staat nu in de map %2.").arg(entry.name, QDir::toNativeSeparators(made)));
+}
+
 void MakerWindow::importTheme()
 {
     if (!settleChanges())
@@ -764,7 +796,24 @@ void MakerWindow::importTheme()
         return;
     m_archiveFolder = QFileInfo(file).absolutePath();
     QString error;
-    QString folder = maker::importTheme(file, pairs::Themes::userFolder(), &error);
+    takeIn(maker::importTheme(file, pairs::Themes::userFolder(), &error), error);
+}
+
+void MakerWindow::importThemeFolder()
+{
+    if (!settleChanges())
+        return;
+    const QString from = QFileDialog::getExistingDirectory(this, QStringLiteral("Thema importeren uit een map"),
+                                                           archiveFolder());
+    if (from.isEmpty())
+        return;
+    m_archiveFolder = QFileInfo(from).absolutePath();
+    QString error;
+    takeIn(maker::importThemeFolder(from, pairs::Themes::userFolder(), &error), error);
+}
+
+void MakerWindow::takeIn(QString folder, const QString &error)
+{
     if (folder.isEmpty()) {
         tell(error);
         return;
@@ -800,8 +849,9 @@ void MakerWindow::importTheme()
             int number = 2;
             while (names.contains(QStringLiteral("%1 (%2)").arg(name).arg(number)))
                 ++number;
-            if (!themeFolders::rename(folder, QStringLiteral("%1 (%2)").arg(name).arg(number), &error))
-                tell(error);
+            QString renameError;
+            if (!themeFolders::rename(folder, QStringLiteral("%1 (%2)").arg(name).arg(number), &renameError))
+                tell(renameError);
         } else if (box.clickedButton() == replace) {
             // The import takes the old folder's name, so the game's remembered
             // choice still finds it; the old one is moved aside first, so a

@@ -52,6 +52,12 @@ public:
     void deleteTheme();
     void exportTheme();
     void importTheme();
+    // A theme as a folder, for a school's administrator, and back.
+    void exportThemeToFolder();
+    void importThemeFolder();
+    // The theme an import made (empty: it failed, for error), opened, with
+    // the question what to do when a theme of that name is there already.
+    void takeIn(QString folder, const QString &error);
     // Choosing a library picture, as a click on a result does.
     void chooseLibraryPicture(int row);
     // A round of the theme as it stands, saved or not, in the game's board

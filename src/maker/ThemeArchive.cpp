@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <memory>
 #include <sys/stat.h>
 #include <zip.h>
@@ -431,6 +432,46 @@ QString importTheme(const QString &zipFile, const QString &themesFolder, QString
         return fail(QStringLiteral("de map %1 kan niet gemaakt worden").arg(target));
     unpacked.keep();
     return target;
+}
+
+namespace {
+// The theme packed into a zip that lives as long as the returned folder.
+QString packed(const QString &themeFolder, QTemporaryDir *scratch, QString *error)
+{
+    if (!scratch->isValid()) {
+        *error = QStringLiteral("Er kan geen tijdelijke map gemaakt worden.");
+        return QString();
+    }
+    const QString zip = scratch->filePath(QStringLiteral("thema.zip"));
+    return exportTheme(themeFolder, zip, error) ? zip : QString();
+}
+} // namespace
+
+QString exportThemeToFolder(const QString &themeFolder, const QString &parentFolder, QString *error)
+{
+    QTemporaryDir scratch;
+    const QString zip = packed(themeFolder, &scratch, error);
+    return zip.isEmpty() ? QString() : importTheme(zip, parentFolder, error);
+}
+
+QString importThemeFolder(const QString &folder, const QString &themesFolder, QString *error)
+{
+    if (!QFileInfo(folder).isDir() || !QFileInfo::exists(folder + QStringLiteral("/Data/plonkies.txt"))) {
+        *error = QStringLiteral("Dit thema kan niet ingelezen worden: in de map %1 staat geen Data/plonkies.txt.")
+                     .arg(QDir::toNativeSeparators(folder));
+        return QString();
+    }
+    QTemporaryDir scratch;
+    QString problem;
+    const QString zip = packed(folder, &scratch, &problem);
+    if (zip.isEmpty()) {
+        *error = QStringLiteral("Dit thema kan niet ingelezen worden: %1")
+                     .arg(problem.section(QStringLiteral(": "), 1).isEmpty()
+                              ? problem
+                              : problem.section(QStringLiteral(": "), 1));
+        return QString();
+    }
+    return importTheme(zip, themesFolder, error);
 }
 
 void removeUnfinishedImports(const QString &themesFolder)

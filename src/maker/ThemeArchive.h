@@ -17,6 +17,14 @@ bool exportTheme(const QString &themeFolder, const QString &zipFile, QString *er
 // the user's umask gives her other files.
 QString importTheme(const QString &zipFile, const QString &themesFolder, QString *error);
 
+// The same as a folder: a checked copy of the theme made in parentFolder (for
+// a school's administrator, say), or a theme folder taken in from elsewhere.
+// Both go through the zip's packing and unpacking, so a folder passes exactly
+// the checks and limits a zip does. The new folder's path, or empty with a
+// Dutch reason.
+QString exportThemeToFolder(const QString &themeFolder, const QString &parentFolder, QString *error);
+QString importThemeFolder(const QString &folder, const QString &themesFolder, QString *error);
+
 // Removes what imports that never finished (a Maker killed halfway) left in
 // themesFolder: their hidden folders, unless a running Maker still holds one.
 void removeUnfinishedImports(const QString &themesFolder);
