@@ -286,6 +286,12 @@ QString fileFor(const QString &name)
     return QStringLiteral("Stem/") + key + QStringLiteral(".wav");
 }
 
+bool isRecordingFile(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".wav"))
+           && fileFor(fileName.chopped(4)) == QStringLiteral("Stem/") + fileName;
+}
+
 QString pathFor(const QString &themeFolder, const QString &name)
 {
     const QString file = fileFor(name);

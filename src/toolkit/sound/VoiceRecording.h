@@ -54,6 +54,8 @@ QString readWave(const QByteArray &bytes, QVector<qint16> *samples);
 // case>.wav", keyed as the pronunciation table is; empty for a name that can't
 // name a file (a slash, a leading dot, a control character, too long).
 QString fileFor(const QString &name);
+// Whether a file in Stem/ ("olifant.wav") is named as fileFor names one.
+bool isRecordingFile(const QString &fileName);
 // The same, as a path under themeFolder; empty as above.
 QString pathFor(const QString &themeFolder, const QString &name);
 
