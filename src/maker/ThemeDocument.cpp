@@ -412,6 +412,17 @@ QByteArray ThemeDocument::recording(const QString &name) const
     return bytes;
 }
 
+bool ThemeDocument::hasRecording(const QString &name) const
+{
+    const QString file = toolkit::voicerecording::fileFor(name);
+    if (file.isEmpty() || m_folder.isEmpty())
+        return false;
+    const auto pending = m_recordings.constFind(file);
+    if (pending != m_recordings.cend())
+        return !pending.value().isEmpty();
+    return toolkit::isOrdinaryFile(m_folder + QLatin1Char('/') + file);
+}
+
 void ThemeDocument::setRecording(const QString &name, const QByteArray &wave)
 {
     const QString file = toolkit::voicerecording::fileFor(name);

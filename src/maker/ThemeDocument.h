@@ -63,7 +63,8 @@ public:
     // (toolkit/sound/VoiceRecording.h): unsaved first, else the theme's
     // "Stem/<name>.wav". Empty: the computer voice says it.
     QByteArray recording(const QString &name) const;
-    bool hasRecording(const QString &name) const { return !recording(name).isEmpty(); }
+    // Cheaper: the file is there (the game still checks its form).
+    bool hasRecording(const QString &name) const;
     // One undo step: the name's recording becomes wave; empty takes it out.
     // Written to the folder at save(); a name that can't name a file has none.
     void setRecording(const QString &name, const QByteArray &wave);
