@@ -243,26 +243,14 @@ QHBoxLayout *MakerWindow::makeProblemsAndPicker()
     m_problemList->setWordWrap(true);
     problems->addWidget(m_problemList);
     auto *picker = new QVBoxLayout;
-    picker->addWidget(m_target);
-    // The chosen card's name as the children will hear it, and its mending.
-    auto *voice = new QHBoxLayout;
-    m_ownFile->setObjectName(QStringLiteral("Eigen foto"));
-    m_sayName->setObjectName(QStringLiteral("Zeg het"));
-    m_keepSpoken->setObjectName(QStringLiteral("Bewaar"));
-    m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
-    voice->addWidget(m_sayName);
-    voice->addWidget(new QLabel(QStringLiteral("Uitspraak verbeteren:"), this));
-    m_spoken->setPlaceholderText(QStringLiteral("bv. eis-beer voor ijsbeer"));
-    m_spoken->setMaxLength(60);
-    voice->addWidget(m_spoken, 1);
-    m_trySpoken->setObjectName(QStringLiteral("ProbeerUitspraak"));
-    voice->addWidget(m_trySpoken);
-    m_keepSpoken->setToolTip(QStringLiteral("Het spel zegt de naam voortaan zo, in dit thema."));
-    voice->addWidget(m_keepSpoken);
-    picker->addLayout(voice);
-    // Her own voice for the name: a red dot, the level and the seconds left.
-    auto *own = new QHBoxLayout;
-    own->addWidget(new QLabel(QStringLiteral("Eigen stem:"), this));
+    auto *target = new QHBoxLayout;
+    target->addWidget(m_target, 1);
+    target->addWidget(m_recordState);
+    target->addWidget(m_meter);
+    picker->addLayout(target);
+    // Her own voice for the name, beside the computer's: a red dot, and over
+    // the row the level and the seconds left (no row more: the window fits a
+    // laptop's screen).
     QPixmap dot(14, 14);
     dot.fill(Qt::transparent);
     {
@@ -279,14 +267,26 @@ QHBoxLayout *MakerWindow::makeProblemsAndPicker()
     m_meter->setObjectName(QStringLiteral("Geluidsniveau"));
     m_meter->setRange(0, 100);
     m_meter->setTextVisible(false);
-    m_meter->setMaximumHeight(12);
-    m_meter->setMaximumWidth(120);
+    m_meter->setFixedSize(90, 10);
     m_recordState->setObjectName(QStringLiteral("Opname"));
-    own->addWidget(m_record);
-    own->addWidget(m_meter);
-    own->addWidget(m_recordState, 1);
-    own->addWidget(m_wipe);
-    picker->addLayout(own);
+    // The chosen card's name as the children will hear it, and its mending.
+    auto *voice = new QHBoxLayout;
+    m_ownFile->setObjectName(QStringLiteral("Eigen foto"));
+    m_sayName->setObjectName(QStringLiteral("Zeg het"));
+    m_keepSpoken->setObjectName(QStringLiteral("Bewaar"));
+    m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
+    voice->addWidget(m_sayName);
+    voice->addWidget(m_record);
+    voice->addWidget(m_wipe);
+    voice->addWidget(new QLabel(QStringLiteral("Uitspraak verbeteren:"), this));
+    m_spoken->setPlaceholderText(QStringLiteral("bv. eis-beer voor ijsbeer"));
+    m_spoken->setMaxLength(60);
+    voice->addWidget(m_spoken, 1);
+    m_trySpoken->setObjectName(QStringLiteral("ProbeerUitspraak"));
+    voice->addWidget(m_trySpoken);
+    m_keepSpoken->setToolTip(QStringLiteral("Het spel zegt de naam voortaan zo, in dit thema."));
+    voice->addWidget(m_keepSpoken);
+    picker->addLayout(voice);
     m_search->setPlaceholderText(QStringLiteral("Zoek een beeldje: typ een woord, zoals koe of fiets"));
     m_search->setClearButtonEnabled(true);
     picker->addWidget(m_search);
@@ -337,7 +337,9 @@ void MakerWindow::connectControls()
     connect(m_record, &QPushButton::clicked, this, &MakerWindow::toggleRecording);
     connect(m_wipe, &QPushButton::clicked, this, &MakerWindow::wipeRecording);
     connect(m_recorder, &toolkit::Recorder::progress, this, [this] {
-        m_meter->setValue(int(std::lround(m_recorder->level() * 100)));
+        // In decibels from -60: a voice at a normal distance fills half of it.
+        const double level = m_recorder->level();
+        m_meter->setValue(level > 0.001 ? int(std::lround((20 * std::log10(level) + 60) / 60 * 100)) : 0);
         const int left = int(std::ceil(toolkit::voicerecording::RecordSeconds - m_recorder->seconds()));
         m_recordState->setText(
             QStringLiteral("<span style=\"color:#d01010\">\u25CF</span> nog %1 s").arg(qMax(left, 0)));
