@@ -1045,18 +1045,20 @@ private slots:
         using namespace toolkit::voicerecording;
         QTest::addColumn<QVector<qint16>>("microphone");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("audible"); // the meter moves
         const QVector<qint16> word = spokenWordFixture();
-        QTest::newRow("a spoken word") << word << QString();
-        QTest::newRow("silence") << QVector<qint16>(word.size(), 0) << nothingHeard();
+        QTest::newRow("a spoken word") << word << QString() << true;
+        QTest::newRow("silence") << QVector<qint16>(word.size(), 0) << nothingHeard() << false;
         QVector<qint16> clipped = word;
         for (qint16 &sample : clipped)
             sample = qint16(std::clamp(sample * 40, -32768, 32767));
-        QTest::newRow("clipped") << clipped << tooLoud();
+        QTest::newRow("clipped") << clipped << tooLoud() << true;
     }
     void recordTheName()
     {
         QFETCH(QVector<qint16>, microphone);
         QFETCH(QString, refusal);
+        QFETCH(bool, audible);
         QVERIFY(microphone.size() > 44100);
         QTemporaryDir input;
         QFile raw(input.filePath("microfoon.raw"));
@@ -1077,12 +1079,17 @@ private slots:
         QVERIFY(!cell->isRecorded());
         const int steps = document->undoStack()->count();
 
+        int loudest = 0;
+        connect(m_window->levelMeter(), &QProgressBar::valueChanged,
+                [&](int value) { loudest = qMax(loudest, value); });
         QTest::mouseClick(record, Qt::LeftButton);
         QCOMPARE(record->text(), QStringLiteral("Stop"));
         QVERIFY(m_window->recordingState()->text().contains(QStringLiteral("nog 5 s")));
         // The fixture read whole: two seconds gone on the countdown.
         QTRY_VERIFY_WITH_TIMEOUT(m_window->recordingState()->text().contains(QStringLiteral("nog 3 s")), 10000);
         QTest::mouseClick(record, Qt::LeftButton);
+        // The meter moved with her voice, and stood still in silence.
+        QCOMPARE(loudest > 50, audible);
 
         if (!refusal.isEmpty()) {
             QCOMPARE(m_window->recordingState()->text(), refusal);
