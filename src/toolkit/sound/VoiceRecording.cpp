@@ -22,6 +22,8 @@ constexpr int Clipped = 32000;
 constexpr int BlocksBefore = 3;
 constexpr int BlocksAfter = 10;
 constexpr int FadeFrames = Rate * 5 / 1000;
+// Far more than a quiet microphone needs; more would only raise its hiss.
+constexpr double MaxGainDb = 60.0;
 // A word's file name: far above any name that fits a card.
 constexpr int MaxNameBytes = 120;
 
@@ -172,14 +174,17 @@ Cleaned clean(const QVector<qint16> &raw)
     std::vector<float> word(samples.begin() + first * Block, samples.begin() + first * Block + frames);
 
     // Which blocks count as sound depends on the gain: a few rounds settle it.
+    const double level = loudnessOf(word);
+    if (level < -60)
+        return {{}, nothingHeard()};
     std::vector<float> out;
-    double gainDb = TargetDbfs - loudnessOf(word);
+    double gainDb = std::min(TargetDbfs - level, MaxGainDb);
     for (int round = 0; round < 6; ++round) {
         applyGain(&out, word, gainDb);
         const double missing = TargetDbfs - loudnessOf(out);
-        if (std::abs(missing) < 0.1)
+        if (std::abs(missing) < 0.1 || missing > 100)
             break;
-        gainDb += missing;
+        gainDb = std::min(gainDb + missing, MaxGainDb);
     }
     for (int i = 0; i < FadeFrames && i < frames / 2; ++i) {
         const float fade = float(i) / FadeFrames;
