@@ -18,7 +18,7 @@ if [[ ! -f $out/build.ninja ]]; then
 fi
 cmake --build "$out" -j"${JOBS:-$(nproc)}"
 
-targets=${FUZZ_TARGETS:-pairs safefile help agreement pronunciation svg midi speakable themeinfo settings jpeg themezip}
+targets=${FUZZ_TARGETS:-pairs safefile help agreement pronunciation svg midi speakable themeinfo settings jpeg recording themezip}
 # Qt's own allocations at exit are no finding of ours. A small quarantine: with
 # the default one each run maps fresh pages, and the targets run at a third of
 # the speed.

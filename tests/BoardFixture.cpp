@@ -171,3 +171,19 @@ void completeExercise(frmPlonkies &w)
     for (int i = 0; i < 4; ++i)
         dragCardTo(w, i, centreIn(w, w.ui().shpPunt[matchingTarget(w, i)]));
 }
+
+QString spokenWordFixturePath()
+{
+    return QFINDTESTDATA("data/voice/olifant.raw");
+}
+
+QVector<qint16> spokenWordFixture()
+{
+    QFile file(spokenWordFixturePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QVector<qint16> samples(bytes.size() / 2);
+    memcpy(samples.data(), bytes.constData(), size_t(samples.size()) * 2);
+    return samples;
+}

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVector>
 
 // A program directory of its own in a temp dir: the real interface pictures,
 // a pairs file from the given lines, and a small picture for every picture
@@ -79,3 +80,8 @@ int matchingTarget(board::frmPlonkies &w, int card);
 void dragCardTo(board::frmPlonkies &w, int card, QPoint windowPoint, Qt::MouseButton button = Qt::LeftButton);
 // Drops every card on its own target.
 void completeExercise(board::frmPlonkies &w);
+
+// A spoken word as a microphone gives it to SDL's disk driver ("olifant",
+// 16-bit mono at 44100 Hz, faint room noise around it; tools/make-voice-fixture).
+QString spokenWordFixturePath();
+QVector<qint16> spokenWordFixture();

@@ -15,6 +15,7 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/files/Directories.h"
 #include "toolkit/sound/Speech.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QtTest>
 
@@ -163,6 +164,10 @@ private slots:
     void initTestCase()
     {
         qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+        // A microphone: SDL's disk driver reads what each case puts in the
+        // file it names; what plays goes nowhere.
+        qputenv("SDL_AUDIODRIVER", "disk");
+        qputenv("SDL_DISKAUDIOFILE", "/dev/null");
         QImage photo(300, 200, QImage::Format_RGB32);
         photo.fill(QColor(0x20, 0x60, 0xc0));
         QVERIFY(photo.save(m_photos.filePath("pluto.png")));
@@ -1030,6 +1035,92 @@ private slots:
         QCOMPARE(m_window->geometry(), editorPlace);
         QVERIFY(m_window->document()->isModified());
         QCOMPARE(snapshot(folder), saved);
+    }
+
+    // "Inspreken" records the chosen card's name from the microphone until
+    // the second click: kept cleaned (trimmed, at the game's loudness) as one
+    // undo step, the card marked; "Wis" goes back to the computer voice.
+    // Silence and a clipped recording are refused in her words.
+    void recordTheName_data()
+    {
+        using namespace toolkit::voicerecording;
+        QTest::addColumn<QVector<qint16>>("microphone");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("audible"); // the meter moves
+        const QVector<qint16> word = spokenWordFixture();
+        QTest::newRow("a spoken word") << word << QString() << true;
+        QTest::newRow("silence") << QVector<qint16>(word.size(), 0) << nothingHeard() << false;
+        QVector<qint16> clipped = word;
+        for (qint16 &sample : clipped)
+            sample = qint16(std::clamp(sample * 40, -32768, 32767));
+        QTest::newRow("clipped") << clipped << tooLoud() << true;
+    }
+    void recordTheName()
+    {
+        QFETCH(QVector<qint16>, microphone);
+        QFETCH(QString, refusal);
+        QFETCH(bool, audible);
+        QVERIFY(microphone.size() > 44100);
+        QTemporaryDir input;
+        QFile raw(input.filePath("microfoon.raw"));
+        QVERIFY(raw.open(QIODevice::WriteOnly));
+        raw.write(reinterpret_cast<const char *>(microphone.constData()), microphone.size() * 2);
+        raw.close();
+        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(raw.fileName()));
+
+        openCopy();
+        maker::ThemeDocument *document = m_window->document();
+        CardCell *cell = m_window->cell(2, 0);
+        QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(4, 4));
+        const QString name = document->field(2, 4);
+        QPushButton *record = m_window->recordButton();
+        QVERIFY2(record->isEnabled(), qPrintable(record->toolTip()));
+        QCOMPARE(record->text(), QStringLiteral("Inspreken"));
+        QVERIFY(!m_window->wipeButton()->isEnabled());
+        QVERIFY(!cell->isRecorded());
+        const int steps = document->undoStack()->count();
+
+        int loudest = 0;
+        connect(m_window->levelMeter(), &QProgressBar::valueChanged,
+                [&](int value) { loudest = qMax(loudest, value); });
+        QTest::mouseClick(record, Qt::LeftButton);
+        QCOMPARE(record->text(), QStringLiteral("Stop"));
+        QVERIFY(m_window->recordingState()->text().contains(QStringLiteral("nog 5 s")));
+        // The fixture read whole: two seconds gone on the countdown.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->recordingState()->text().contains(QStringLiteral("nog 3 s")), 10000);
+        QTest::mouseClick(record, Qt::LeftButton);
+        // The meter moved with her voice, and stood still in silence.
+        QCOMPARE(loudest > 50, audible);
+
+        if (!refusal.isEmpty()) {
+            QCOMPARE(m_window->recordingState()->text(), refusal);
+            QVERIFY(!document->hasRecording(name));
+            QCOMPARE(document->undoStack()->count(), steps);
+            QCOMPARE(record->text(), QStringLiteral("Inspreken"));
+            QVERIFY(!cell->isRecorded());
+            return;
+        }
+        QVERIFY(document->hasRecording(name));
+        QCOMPARE(document->undoStack()->count(), steps + 1);
+        QVERIFY(cell->isRecorded());
+        QCOMPARE(record->text(), QStringLiteral("Opnieuw inspreken"));
+        QVERIFY(m_window->wipeButton()->isEnabled());
+        QVector<qint16> kept;
+        QCOMPARE(toolkit::voicerecording::readWave(document->recording(name), &kept), QString());
+        const double level = toolkit::voicerecording::loudness(kept);
+        qInfo("%.2f s kept of %.2f s, %.1f dBFS", kept.size() / 44100.0, microphone.size() / 44100.0, level);
+        QVERIFY(kept.size() < microphone.size() * 2 / 3);
+        QVERIFY(std::abs(level - toolkit::voicerecording::TargetDbfs) < 0.5);
+
+        clickButton(m_window.get(), QStringLiteral("Wis"));
+        QVERIFY(!document->hasRecording(name));
+        QVERIFY(!cell->isRecorded());
+        QCOMPARE(record->text(), QStringLiteral("Inspreken"));
+        document->undoStack()->undo();
+        QVERIFY(cell->isRecorded());
+        // Saved with the theme, where the game finds it.
+        QVERIFY(m_window->save());
+        QVERIFY(QFileInfo(toolkit::voicerecording::pathFor(document->folder(), name)).isFile());
     }
 
     // "Zeg het" and a click on a card's picture let the voice say its name

@@ -13,6 +13,7 @@
 #include "toolkit/controls/Colours.h"
 #include "toolkit/files/Directories.h"
 #include "toolkit/files/FileWrite.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QtTest>
 
@@ -546,6 +547,58 @@ private slots:
         QVERIFY(folders::remove(folder, &error));
         QVERIFY(!QFileInfo::exists(folder));
         QCOMPARE(snapshot(toolkit::Directories::programDirectory()), program);
+    }
+
+    // Her voice belongs to the theme: each recording one undo step, written
+    // at the save as Stem/<name>.wav, wiped at the next, copied by Kopie,
+    // gone with the theme; a renamed card has none.
+    void recordingsBelongToTheTheme()
+    {
+        QString error;
+        const QString folder = folders::duplicate(shippedTheme(QStringLiteral("natuur")), QStringLiteral("Stemmen"),
+                                                  &error);
+        QVERIFY2(!folder.isEmpty(), qPrintable(error));
+        ThemeDocument document;
+        QVERIFY(document.open(folder, false, &error));
+        const QString name = document.field(1, 4);
+        QVERIFY(!name.isEmpty());
+        const QString file = folder + "/Stem/" + name.toLower() + ".wav";
+        const QByteArray first = toolkit::voicerecording::waveBytes(QVector<qint16>(4410, 900));
+        const QByteArray second = toolkit::voicerecording::waveBytes(QVector<qint16>(8820, -700));
+        QVERIFY(!document.hasRecording(name));
+
+        document.setRecording(name, first);
+        QVERIFY(document.hasRecording(name.toUpper()));
+        QVERIFY(document.isModified());
+        QVERIFY(!QFileInfo::exists(file)); // not before the save
+        document.undoStack()->undo();
+        QVERIFY(!document.hasRecording(name));
+        document.undoStack()->redo();
+        QVERIFY2(document.save(&error), qPrintable(error));
+        QCOMPARE(bytesOf(file), first);
+
+        document.setRecording(name, second);
+        QCOMPARE(document.recording(name), second);
+        document.setRecording(name, QByteArray());
+        QVERIFY(!document.hasRecording(name));
+        QVERIFY(document.save(&error));
+        QVERIFY(!QFileInfo::exists(file));
+        // Undone after the save: back as it was before the wipe.
+        document.undoStack()->undo();
+        QCOMPARE(document.recording(name), second);
+        QVERIFY(document.save(&error));
+        QCOMPARE(bytesOf(file), second);
+
+        // The card renamed: its new name has no recording.
+        document.setField(1, 4, name + "je");
+        QVERIFY(!document.hasRecording(document.field(1, 4)));
+
+        const QString copy = folders::duplicate(folder, QStringLiteral("Stemmen (kopie)"), &error);
+        QVERIFY2(!copy.isEmpty(), qPrintable(error));
+        QCOMPARE(bytesOf(copy + "/Stem/" + name.toLower() + ".wav"), second);
+        QVERIFY(folders::remove(copy, &error));
+        QVERIFY(folders::remove(folder, &error));
+        QVERIFY(!QFileInfo::exists(file));
     }
 
     // A teacher's own themes are readable as her other files are: what the

@@ -6,6 +6,7 @@
 #include "maker/ThemeArchive.h"
 #include "pairs/PairsCheck.h"
 #include "toolkit/controls/Picture.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -59,7 +60,8 @@ QMap<QString, QByteArray> themeFiles(const QByteArray &pairs = {})
             {"Data/Uitspraak.txt", "aap|aaap\n"},
             {"Beeld/a.svg", TinySvg},
             {"Beeld/b.png", png},
-            {"Beeld/LICENSE.txt", "CC-BY 4.0\n"}};
+            {"Beeld/LICENSE.txt", "CC-BY 4.0\n"},
+            {"Stem/noot.wav", toolkit::voicerecording::waveBytes(QVector<qint16>(4410, 1000))}};
 }
 
 void writeTheme(const QString &folder, const QMap<QString, QByteArray> &files)
@@ -583,6 +585,19 @@ private slots:
             << themeEntries("\\Beeld\\a.svg|\\Beeld\\a.svg|a|b\n") << QByteArray() << "te kort";
         QTest::newRow("a broken picture")
             << plus({"Beeld/c.png", "geen plaatje"}) << QByteArray() << "Beeld/c.png kan niet gelezen worden";
+        const QByteArray slow = toolkit::voicerecording::waveBytes(QVector<qint16>(4410, 1000))
+                                    .replace(24, 4, "\1\0\0\0");
+        QTest::newRow("a recording at 1 Hz")
+            << plus({"Stem/aap 1.wav", slow}) << QByteArray() << "Stem/aap 1.wav is geen geluid";
+        QTest::newRow("a recording that is no sound")
+            << plus({"Stem/mies.wav", TinySvg}) << QByteArray() << "Stem/mies.wav is geen geluid";
+        QTest::newRow("a recording of 7 s")
+            << plus({"Stem/wim.wav", toolkit::voicerecording::waveBytes(QVector<qint16>(7 * 44100, 1000))})
+            << QByteArray() << "te groot";
+        QTest::newRow("a recording outside Stem")
+            << plus({"Data/noot.wav", "RIFF"}) << QByteArray() << "hoort niet bij een thema";
+        QTest::newRow("a recording named in capitals")
+            << plus({"Stem/Noot.wav", "RIFF"}) << QByteArray() << "hoort niet bij een thema";
         ZipEntries noInfo = theme;
         noInfo.removeIf([](const ZipEntry &e) { return e.name == "thema.txt"; });
         QTest::newRow("no thema.txt") << noInfo << QByteArray() << "thema.txt";

@@ -14,10 +14,15 @@
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
 #include "toolkit/sound/SpeechText.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QtEndian>
 #include <QtTest>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace board;
 using namespace screens;
@@ -69,6 +74,12 @@ private slots:
     void engineTextWithinTheBounds();
     void tableEntriesAtTheBounds_data();
     void tableEntriesAtTheBounds();
+    void recordingCleaned_data();
+    void recordingCleaned();
+    void recordingFileRead_data();
+    void recordingFileRead();
+    void recordingFallsBackToTheVoice_data();
+    void recordingFallsBackToTheVoice();
 };
 
 void SpeechTest::namePromptAsksAndTheInstructionFollows_data()
@@ -601,6 +612,203 @@ void SpeechTest::tableEntriesAtTheBounds()
     const QStringList checked = toolkit::speechtext::tableProblems((word + "|" + spoken + "\n").toUtf8(),
                                                                    QStringLiteral("Uitspraak.txt"));
     QCOMPARE(checked.size(), refusal.isEmpty() ? 0 : 1);
+}
+
+namespace {
+using Samples = QVector<qint16>;
+
+Samples scaled(const Samples &samples, double factor, int offset = 0)
+{
+    Samples out(samples.size());
+    for (qsizetype i = 0; i < samples.size(); ++i)
+        out[i] = qint16(std::clamp(std::lround(samples[i] * factor) + offset, -32768L, 32767L));
+    return out;
+}
+
+// The loud part: from the first to the last sample above -40 dBFS.
+qsizetype loudFrames(const Samples &samples)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < samples.size(); ++i) {
+        if (std::abs(int(samples[i])) > 328) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+Samples noise(qsizetype frames, int amplitude)
+{
+    Samples out(frames);
+    quint32 seed = 7;
+    for (qint16 &s : out) {
+        seed = seed * 1103515245u + 12345u;
+        s = qint16(int((seed >> 8) % quint32(2 * amplitude + 1)) - amplitude);
+    }
+    return out;
+}
+} // namespace
+
+void SpeechTest::recordingCleaned_data()
+{
+    using namespace toolkit::voicerecording;
+    QTest::addColumn<Samples>("raw");
+    QTest::addColumn<QString>("refusal");
+
+    const Samples word = spokenWordFixture();
+    QVERIFY(word.size() > Rate);
+    QTest::newRow("a spoken word") << word << QString();
+    QTest::newRow("a quiet microphone") << scaled(word, 0.05) << QString();
+    QTest::newRow("a loud one, peaks just clipped") << scaled(word, 1.6) << QString();
+    QTest::newRow("a microphone with an offset") << scaled(word, 0.5, 3000) << QString();
+    Samples noisy = word;
+    const Samples hiss = noise(word.size(), 60);
+    for (qsizetype i = 0; i < noisy.size(); ++i)
+        noisy[i] = qint16(noisy[i] + hiss[i]);
+    QTest::newRow("a word over hiss at -55 dBFS") << noisy << QString();
+    Samples longer = word + Samples(Rate * 6, 0) + word;
+    QTest::newRow("two words 6 s apart: cut at 6 s") << longer << QString();
+    QTest::newRow("silence") << Samples(Rate * 2, 0) << nothingHeard();
+    QTest::newRow("the room's noise alone") << noise(Rate * 2, 300) << nothingHeard();
+    QTest::newRow("a click too short for a word") << Samples(Rate / 50, 12000) << nothingHeard();
+    QTest::newRow("clipped throughout") << scaled(word, 40) << tooLoud();
+}
+
+// What a teacher records is kept only as a name the child hears as loud as
+// the blip: trimmed, at the voice's level, peaks under the headroom.
+void SpeechTest::recordingCleaned()
+{
+    using namespace toolkit::voicerecording;
+    QFETCH(Samples, raw);
+    QFETCH(QString, refusal);
+    const Cleaned cleaned = clean(raw);
+    QCOMPARE(cleaned.problem, refusal);
+    if (!refusal.isEmpty()) {
+        QVERIFY(cleaned.samples.isEmpty());
+        return;
+    }
+    const double level = loudness(cleaned.samples);
+    qInfo("%.2f s of %.2f s kept, %.1f dBFS, peak %.1f dBFS", double(cleaned.samples.size()) / Rate,
+          double(raw.size()) / Rate, level, peakDbfs(cleaned.samples));
+    QVERIFY2(std::abs(level - TargetDbfs) < 0.5, qPrintable(QString::number(level)));
+    QVERIFY(peakDbfs(cleaned.samples) <= PeakDbfs + 0.01);
+    QVERIFY(cleaned.samples.size() <= MaxFrames);
+    // Trimmed: the faint room around the word is gone, bar a few blocks.
+    QVERIFY(cleaned.samples.size() < raw.size());
+    QVERIFY(cleaned.samples.size() - loudFrames(cleaned.samples) < Rate / 5);
+    // Faded: no click at either end.
+    QVERIFY(std::abs(int(cleaned.samples.first())) < 50);
+    QVERIFY(std::abs(int(cleaned.samples.last())) < 50);
+    // The file the Maker writes reads back the same.
+    Samples back;
+    QCOMPARE(readWave(waveBytes(cleaned.samples), &back), QString());
+    QCOMPARE(back, cleaned.samples);
+}
+
+namespace {
+QByteArray waveHeader(quint16 format, quint16 channels, quint32 rate, quint16 bits, quint32 dataBytes)
+{
+    QByteArray h = toolkit::voicerecording::waveBytes({});
+    qToLittleEndian<quint32>(36 + dataBytes, h.data() + 4);
+    qToLittleEndian<quint16>(format, h.data() + 20);
+    qToLittleEndian<quint16>(channels, h.data() + 22);
+    qToLittleEndian<quint32>(rate, h.data() + 24);
+    qToLittleEndian<quint16>(quint16(channels * bits / 8), h.data() + 32);
+    qToLittleEndian<quint16>(bits, h.data() + 34);
+    qToLittleEndian<quint32>(dataBytes, h.data() + 40);
+    return h;
+}
+} // namespace
+
+void SpeechTest::recordingFileRead_data()
+{
+    using namespace toolkit::voicerecording;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("frames"); // 0: refused
+
+    const QByteArray second(2 * Rate, '\x10');
+    QTest::newRow("as the Maker writes it") << waveHeader(1, 1, Rate, 16, 2 * Rate) + second << qsizetype(Rate);
+    QByteArray list = waveHeader(1, 1, Rate, 16, 2 * Rate);
+    list.insert(36, QByteArray("LIST\x04\0\0\0INFO", 12));
+    QTest::newRow("with a tool's LIST chunk") << list + second << qsizetype(Rate);
+    QTest::newRow("6 s, the longest") << waveHeader(1, 1, Rate, 16, 2 * MaxFrames) + QByteArray(2 * MaxFrames, 1)
+                                      << qsizetype(MaxFrames);
+    QTest::newRow("6 s and one frame") << waveHeader(1, 1, Rate, 16, 2 * MaxFrames + 2)
+                                              + QByteArray(2 * MaxFrames + 2, 1)
+                                       << qsizetype(0);
+    QTest::newRow("1 Hz") << waveHeader(1, 1, 1, 16, 2 * Rate) + second << qsizetype(0);
+    QTest::newRow("stereo") << waveHeader(1, 2, Rate, 16, 2 * Rate) + second << qsizetype(0);
+    QTest::newRow("8-bit") << waveHeader(1, 1, Rate, 8, 2 * Rate) + second << qsizetype(0);
+    QTest::newRow("float") << waveHeader(3, 1, Rate, 32, 2 * Rate) + second << qsizetype(0);
+    QTest::newRow("a sound longer than the file") << waveHeader(1, 1, Rate, 16, 0x7ffffff0) + second << qsizetype(0);
+    QTest::newRow("a huge file") << waveHeader(1, 1, Rate, 16, 2 * Rate) + QByteArray(4 << 20, 1) << qsizetype(0);
+    QTest::newRow("no sound in it") << waveHeader(1, 1, Rate, 16, 0) << qsizetype(0);
+    QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(100, 0) << qsizetype(0);
+    QTest::newRow("cut short in its header") << waveHeader(1, 1, Rate, 16, 2 * Rate).left(30) << qsizetype(0);
+}
+
+// The game plays only the one form the Maker writes, read from its header
+// before any sample is taken.
+void SpeechTest::recordingFileRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, frames);
+    QVector<qint16> samples;
+    const QString problem = toolkit::voicerecording::readWave(bytes, &samples);
+    QCOMPARE(problem.isEmpty(), frames > 0);
+    QCOMPARE(samples.size(), frames);
+}
+
+void SpeechTest::recordingFallsBackToTheVoice_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("the teacher's recording") << "good";
+    QTest::newRow("a link out of the theme") << "link";
+    QTest::newRow("a huge file") << "huge";
+    QTest::newRow("a 1 Hz wave") << "slow";
+    QTest::newRow("no sound at all") << "text";
+    QTest::newRow("a folder in its place") << "folder";
+}
+
+// A recording that can't be played leaves the name to the computer voice,
+// told once in the log.
+void SpeechTest::recordingFallsBackToTheVoice()
+{
+    using namespace toolkit::voicerecording;
+    QFETCH(QString, kind);
+    QTemporaryDir theme;
+    QTemporaryDir elsewhere;
+    QVERIFY(QDir(theme.path()).mkpath("Stem"));
+    const QString path = pathFor(theme.path(), QStringLiteral("Olifant"));
+    QCOMPARE(path, theme.filePath("Stem/olifant.wav"));
+    const QByteArray good = waveBytes(Samples(Rate / 2, 1000));
+    if (kind == "good")
+        writeFile(path, good);
+    else if (kind == "link") {
+        writeFile(elsewhere.filePath("olifant.wav"), good);
+        QVERIFY(QFile::link(elsewhere.filePath("olifant.wav"), path));
+    } else if (kind == "huge")
+        writeFile(path, good + QByteArray(8 << 20, 1));
+    else if (kind == "slow")
+        writeFile(path, waveHeader(1, 1, 1, 16, 2 * Rate) + QByteArray(2 * Rate, 1));
+    else if (kind == "text")
+        writeFile(path, "olifant\n");
+    else
+        QVERIFY(QDir().mkpath(path));
+
+    toolkit::Speech &speech = toolkit::Speech::instance();
+    if (kind != "good")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Recording .*olifant.wav.* not played"));
+    QCOMPARE(speech.recordingOf(theme.path(), QStringLiteral("olifant")).size(), kind == "good" ? Rate / 2 : 0);
+    // Once: the second look says nothing more.
+    QCOMPARE(speech.recordingOf(theme.path(), QStringLiteral("OLIFANT")).size(), kind == "good" ? Rate / 2 : 0);
+    QVERIFY(speech.recordingOf(theme.path(), QStringLiteral("koe")).isEmpty());
+    // A name that can't be a file name in the theme has no recording.
+    for (const char *name : {"../olifant", "a/b", ".olifant", "olifant\x01"})
+        QCOMPARE(pathFor(theme.path(), QString::fromUtf8(name)), QString());
 }
 
 QTEST_MAIN(SpeechTest)

@@ -14,11 +14,14 @@
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Shape.h"
 #include "toolkit/platform/ProgramEnd.h"
+#include "toolkit/sound/Recorder.h"
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/Speech.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QtEndian>
 #include <QtTest>
 #include <SDL_mixer.h>
 
@@ -63,6 +66,9 @@ private slots:
     void themeTableThatCrashedTheVoice_data();
     void themeTableThatCrashedTheVoice();
     void longTextLeavesTheBoardResponding();
+    void recordedFromTheMicrophone();
+    void teachersRecordingSaysTheName_data();
+    void teachersRecordingSaysTheName();
 
 private:
     qint64 mark() const { return QFileInfo(m_output).size(); }
@@ -87,6 +93,8 @@ void SpeechAudioTest::initTestCase()
     m_output = m_dir.filePath("mixed.raw");
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(m_output));
+    // The microphone: a teacher saying "olifant".
+    qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(spokenWordFixturePath()));
     if (!toolkit::SoundEffects::instance().open())
         QSKIP("SDL's disk audio driver does not open here");
     if (!toolkit::Speech::instance().open())
@@ -498,6 +506,100 @@ void SpeechAudioTest::longTextLeavesTheBoardResponding()
     qInfo("%d turns of the event loop, %d while the text was made", turns, turnsWhileMade);
     QVERIFY(turnsWhileMade > 0);
     QVERIFY(heard.peak > Loud);
+}
+
+// The microphone through the audio module: the disk driver's input, sample
+// for sample, and cleaned to a name the game can say.
+void SpeechAudioTest::recordedFromTheMicrophone()
+{
+    const QVector<qint16> fixture = spokenWordFixture();
+    QVERIFY(!fixture.isEmpty());
+    QCOMPARE(toolkit::Recorder::unavailable(), QString());
+    toolkit::Recorder recorder;
+    QSignalSpy recorded(&recorder, &toolkit::Recorder::recorded);
+    QString error;
+    QVERIFY2(recorder.start(&error), qPrintable(error));
+    double loudest = 0;
+    connect(&recorder, &toolkit::Recorder::progress, [&] { loudest = std::max(loudest, recorder.level()); });
+    QTRY_VERIFY_WITH_TIMEOUT(recorder.seconds() * 44100 >= fixture.size(), 10000);
+    recorder.stop();
+    QCOMPARE(recorded.size(), 1);
+    const auto samples = recorded.at(0).at(0).value<QVector<qint16>>();
+    QVERIFY(samples.size() >= fixture.size());
+    QVERIFY(samples.mid(0, fixture.size()) == fixture);
+    QVERIFY(loudest > 0.05); // the meter moved
+    const toolkit::voicerecording::Cleaned cleaned = toolkit::voicerecording::clean(samples);
+    QCOMPARE(cleaned.problem, QString());
+    QVERIFY(cleaned.samples.size() < fixture.size());
+}
+
+void SpeechAudioTest::teachersRecordingSaysTheName_data()
+{
+    QTest::addColumn<bool>("drop"); // else a click on the partner's picture
+    QTest::addColumn<bool>("playable");
+    QTest::newRow("a right drop") << true << true;
+    QTest::newRow("a click on a picture") << false << true;
+    QTest::newRow("a recording at 1 Hz: the computer voice") << true << false;
+}
+
+// Where the theme has the teacher's recording of a name, the child hears it
+// after the blip, as loud as the blip; one the game can't take leaves the
+// name to the computer voice.
+void SpeechAudioTest::teachersRecordingSaysTheName()
+{
+    QFETCH(bool, drop);
+    QFETCH(bool, playable);
+    BoardFixture fixture;
+    const QVector<qint16> word = toolkit::voicerecording::clean(spokenWordFixture()).samples;
+    QVERIFY(!word.isEmpty());
+    QByteArray wave = toolkit::voicerecording::waveBytes(word);
+    if (!playable)
+        qToLittleEndian<quint32>(1, wave.data() + 24);
+    QVERIFY(QDir(fixture.dir()).mkpath("Stem"));
+    for (const QString &line : BoardFixture::standardLines()) {
+        for (const QString &name : line.split('|').mid(4))
+            writeFile(toolkit::voicerecording::pathFor(fixture.dir(), name), wave);
+    }
+    frmPlonkies w;
+    GameAudio audio(&w);
+    showForTest(w);
+    toolkit::Speech::instance().stop(); // nothing said before is heard
+    if (!playable)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Recording .* not played"));
+    const qint64 before = mark();
+    if (drop)
+        dragCardTo(w, 0, centreIn(w, w.ui().shpPunt[matchingTarget(w, 0)]));
+    else
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, centreIn(w, w.ui().imgBeeld3[0]));
+
+    const QByteArray recorded = recordedSince(before, 1.5);
+    const qsizetype blip = drop ? startOf(recorded, m_blip) : 0;
+    QVERIFY2(blip >= 0, "the blip was not heard");
+    const qsizetype nameStart = drop ? blip + m_blip.size() : 0;
+    // The recording's loud middle, found in the left channel after the blip:
+    // the mixer passes it on, give or take its rounding.
+    const auto *mixed = reinterpret_cast<const qint16 *>(recorded.constData());
+    const qsizetype frames = recorded.size() / m_frameBytes;
+    const int channels = m_frameBytes / 2;
+    const qsizetype piece = word.size() / 2;
+    constexpr int Length = 2048;
+    qsizetype foundAt = -1;
+    for (qsizetype at = nameStart / m_frameBytes; at + Length <= frames && foundAt < 0; ++at) {
+        int i = 0;
+        while (i < Length && std::abs(mixed[(at + i) * channels] - word[piece + i]) <= 2)
+            ++i;
+        if (i == Length)
+            foundAt = at;
+    }
+    const Heard heardName = heard(recorded, nameStart);
+    qInfo("name heard for %.2f s at %.1f dBFS; the recording %s", heardName.seconds, heardName.rmsDbfs,
+          foundAt >= 0 ? "found" : "not found");
+    QVERIFY(heardName.peak > Loud);
+    QCOMPARE(foundAt >= 0, playable);
+    if (drop && playable) {
+        const double effect = loudness(recorded, blip, nameStart);
+        QVERIFY2(heardName.rmsDbfs >= effect - 2.0, "the recording is more than 2 dB quieter than the blip");
+    }
 }
 
 QTEST_MAIN(SpeechAudioTest)

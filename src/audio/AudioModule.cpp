@@ -114,6 +114,12 @@ PLONKIES_AUDIO_EXPORT const PlonkiesAudioApi *plonkies_audio_api()
         table.speech_stop = plonkies_speech_stop;
         table.speech_close = plonkies_speech_close;
         table.speech_busy = plonkies_speech_busy;
+        table.record_devices = plonkies_record_devices;
+        table.record_start = plonkies_record_start;
+        table.record_take = plonkies_record_take;
+        table.record_level = plonkies_record_level;
+        table.record_frames = plonkies_record_frames;
+        table.speech_play = plonkies_speech_play;
         return table;
     }();
     return &api;

@@ -8,7 +8,7 @@
 
 /* Raised whenever a function of the table is added, dropped or changed, so
  * the game refuses a module built from other sources instead of calling it. */
-#define PLONKIES_AUDIO_API_VERSION 2
+#define PLONKIES_AUDIO_API_VERSION 3
 
 #ifdef __cplusplus
 extern "C" {
@@ -41,6 +41,17 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_stop(void);
 PLONKIES_AUDIO_EXPORT int plonkies_speech_busy(void);
 PLONKIES_AUDIO_EXPORT void plonkies_speech_close(void);
 
+/* A teacher's recorded voice: capture from the default microphone as 16-bit
+ * mono at 44100 Hz, at most maxFrames, and a recording played in place of a
+ * text (same order after the effect, same cut by a new say or a stop). */
+PLONKIES_AUDIO_EXPORT int plonkies_record_devices(void);
+PLONKIES_AUDIO_EXPORT int plonkies_record_start(int maxFrames);
+PLONKIES_AUDIO_EXPORT int plonkies_record_take(short *samples, int maxFrames);
+PLONKIES_AUDIO_EXPORT int plonkies_record_level(void);
+PLONKIES_AUDIO_EXPORT int plonkies_record_frames(void);
+PLONKIES_AUDIO_EXPORT void plonkies_speech_play(const short *samples, int frames, int afterEffect,
+                                                const char *thenEffect);
+
 /* Every function above, so the toolkit looks up one symbol and calls the
  * rest through typed pointers. */
 typedef struct PlonkiesAudioApi
@@ -64,6 +75,18 @@ typedef struct PlonkiesAudioApi
     void (*speech_stop)(void);
     void (*speech_close)(void);
     int (*speech_busy)(void);
+
+    /* Recording, version 3: devices is how many microphones SDL sees; start
+     * is 1 once capture runs (0: see error); take stops it and copies out the
+     * frames recorded, returning their count (-1: none ran); level is the
+     * loudest sample of the last buffer (23 ms), 0-32767, for a meter;
+     * frames how many are recorded so far. */
+    int (*record_devices)(void);
+    int (*record_start)(int maxFrames);
+    int (*record_take)(short *samples, int maxFrames);
+    int (*record_level)(void);
+    int (*record_frames)(void);
+    void (*speech_play)(const short *samples, int frames, int afterEffect, const char *thenEffect);
 } PlonkiesAudioApi;
 
 /* The module's one entry point: the table above, filled in and never freed. */

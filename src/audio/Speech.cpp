@@ -63,7 +63,14 @@ struct Request
     bool afterEffect = false;
     Mix_Chunk *then = nullptr;
     unsigned serial = 0;
+    // A teacher's recording, said in place of a text: 16-bit mono at RecordedRate.
+    std::vector<short> recorded;
 };
+
+constexpr int RecordedRate = 44100;
+// What the toolkit hands over is checked there; this only keeps a wrong
+// call from taking the memory.
+constexpr int MaxRecordedFrames = RecordedRate * 10;
 
 struct Voice
 {
@@ -191,12 +198,12 @@ const std::vector<short> &spokenSamples(const char *text)
 }
 
 // A chunk for the device; the caller hands it to the playing slot.
-Playing *deviceChunk(const std::vector<short> &mono)
+Playing *deviceChunk(const std::vector<short> &mono, int rate)
 {
     if (mono.empty())
         return nullptr;
     auto *p = new Playing;
-    if (convertToDevice(mono, voice->rate, &p->samples))
+    if (convertToDevice(mono, rate, &p->samples))
         p->chunk = Mix_QuickLoad_RAW(p->samples.data(), Uint32(p->samples.size()));
     if (!p->chunk) {
         delete p;
@@ -305,7 +312,8 @@ void synthesisThread(const std::string &voiceName, int *opened)
         synthesising = request.serial;
         Playing *said = nullptr;
         if (request.serial == voice->serial.load())
-            said = deviceChunk(spokenSamples(request.text.c_str()));
+            said = request.recorded.empty() ? deviceChunk(spokenSamples(request.text.c_str()), voice->rate)
+                                            : deviceChunk(request.recorded, RecordedRate);
         start(request, said);
     }
     espeak_Terminate();
@@ -345,18 +353,39 @@ PLONKIES_AUDIO_EXPORT int plonkies_speech_open(const char *voiceName)
 // which starts it when it is made; with afterEffect set, it waits for the
 // effect now playing to end. A thenEffect (a wave file, or null) follows the
 // speech. Text within [[ ]] is phonemes.
+namespace {
+void hand(Request request)
+{
+    std::lock_guard<std::mutex> cut(voice->control);
+    cutSpeech();
+    std::lock_guard<std::mutex> hold(voice->lock);
+    request.serial = ++voice->serial;
+    voice->request = std::move(request);
+    voice->waiting = true;
+    voice->busy.store(true);
+    voice->wake.notify_all();
+}
+} // namespace
+
 PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect, const char *thenEffect)
 {
     if (!voice)
         return;
     Mix_Chunk *then = thenEffect ? loadedEffect(thenEffect, nullptr, 0) : nullptr;
-    std::lock_guard<std::mutex> cut(voice->control);
-    cutSpeech();
-    std::lock_guard<std::mutex> hold(voice->lock);
-    voice->request = Request{text, afterEffect != 0, then, ++voice->serial};
-    voice->waiting = true;
-    voice->busy.store(true);
-    voice->wake.notify_all();
+    hand(Request{text, afterEffect != 0, then, 0, {}});
+}
+
+// A recording said as a text is: it cuts the speech still going, waits for the
+// effect when asked, and the thenEffect follows it. Converted to the device's
+// format on the synthesis thread, as a text is made there.
+PLONKIES_AUDIO_EXPORT void plonkies_speech_play(const short *samples, int frames, int afterEffect,
+                                                const char *thenEffect)
+{
+    if (!voice || !samples || frames <= 0)
+        return;
+    Mix_Chunk *then = thenEffect ? loadedEffect(thenEffect, nullptr, 0) : nullptr;
+    const int count = std::min(frames, MaxRecordedFrames);
+    hand(Request{std::string(), afterEffect != 0, then, 0, std::vector<short>(samples, samples + count)});
 }
 
 PLONKIES_AUDIO_EXPORT void plonkies_speech_stop()

@@ -29,6 +29,7 @@ CardCell::CardCell(int line, int field, QWidget *parent)
     , m_field(field)
     , m_picture(new QLabel(this))
     , m_name(new QLineEdit(this))
+    , m_speaker(new QLabel(m_picture))
 {
     setObjectName(QStringLiteral("cell%1_%2").arg(line).arg(field));
     setAcceptDrops(true);
@@ -39,6 +40,11 @@ CardCell::CardCell(int line, int field, QWidget *parent)
     m_picture->setFixedSize(PictureSide, PictureSide);
     m_picture->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_picture, 0, Qt::AlignHCenter);
+    m_speaker->setObjectName(QStringLiteral("opname"));
+    m_speaker->setPixmap(style()->standardIcon(QStyle::SP_MediaVolume).pixmap(14, 14));
+    m_speaker->setToolTip(QStringLiteral("Deze naam is ingesproken."));
+    m_speaker->setGeometry(PictureSide - 15, 0, 15, 15);
+    m_speaker->hide();
     m_name->setAlignment(Qt::AlignCenter);
     QFont small = m_name->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
@@ -72,6 +78,16 @@ void CardCell::show(const QPixmap &picture, const QString &name, bool editable)
         m_name->setText(name);
     m_name->setReadOnly(!editable);
     m_editable = editable;
+}
+
+void CardCell::setRecorded(bool recorded)
+{
+    m_speaker->setVisible(recorded);
+}
+
+bool CardCell::isRecorded() const
+{
+    return !m_speaker->isHidden();
 }
 
 void CardCell::setProblems(const QStringList &texts, bool warningsOnly)

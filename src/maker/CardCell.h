@@ -28,6 +28,10 @@ public:
     bool hasProblem() const { return !m_problems.isEmpty(); }
     QString problemText() const { return m_problems.join(QLatin1Char('\n')); }
 
+    // A small speaker in the picture's corner: the name has her recording.
+    void setRecorded(bool recorded);
+    bool isRecorded() const;
+
     QLabel *pictureLabel() const { return m_picture; }
     QLineEdit *nameEdit() const { return m_name; }
 
@@ -51,6 +55,7 @@ private:
     int m_field;
     QLabel *m_picture;
     QLineEdit *m_name;
+    QLabel *m_speaker;
     QStringList m_problems;
     bool m_warningsOnly = false;
     bool m_selected = false;

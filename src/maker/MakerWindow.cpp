@@ -14,7 +14,9 @@
 #include "toolkit/platform/ProgramEnd.h"
 #include "toolkit/platform/QtTexts.h"
 #include "toolkit/platform/StopSignals.h"
+#include "toolkit/sound/Recorder.h"
 #include "toolkit/sound/Speech.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,12 +35,16 @@
 #include <QListWidget>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace board;
 using namespace screens;
@@ -86,6 +92,11 @@ MakerWindow::MakerWindow(QWidget *parent)
     , m_spoken(new QLineEdit(this))
     , m_trySpoken(new QPushButton(QStringLiteral("Probeer"), this))
     , m_keepSpoken(new QPushButton(QStringLiteral("Uitspraak opslaan"), this))
+    , m_record(new QPushButton(QStringLiteral("Inspreken"), this))
+    , m_wipe(new QPushButton(QStringLiteral("Wis"), this))
+    , m_meter(new QProgressBar(this))
+    , m_recordState(new QLabel(this))
+    , m_recorder(new toolkit::Recorder(this))
 {
     setObjectName(QStringLiteral("MakerWindow"));
     // The dialogs' own words in Dutch, however the window was started.
@@ -239,7 +250,32 @@ QHBoxLayout *MakerWindow::makeProblemsAndPicker()
     m_problemList->setWordWrap(true);
     problems->addWidget(m_problemList);
     auto *picker = new QVBoxLayout;
-    picker->addWidget(m_target);
+    auto *target = new QHBoxLayout;
+    target->addWidget(m_target, 1);
+    target->addWidget(m_recordState);
+    target->addWidget(m_meter);
+    picker->addLayout(target);
+    // Her own voice for the name, beside the computer's: a red dot, and over
+    // the row the level and the seconds left (no row more: the window fits a
+    // laptop's screen).
+    QPixmap dot(14, 14);
+    dot.fill(Qt::transparent);
+    {
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xd0, 0x10, 0x10));
+        painter.drawEllipse(QRectF(1, 1, 12, 12));
+    }
+    m_record->setIcon(QIcon(dot));
+    m_record->setObjectName(QStringLiteral("Inspreken"));
+    m_wipe->setObjectName(QStringLiteral("Wis"));
+    m_wipe->setToolTip(QStringLiteral("Weer de stem van de computer voor deze naam."));
+    m_meter->setObjectName(QStringLiteral("Geluidsniveau"));
+    m_meter->setRange(0, 100);
+    m_meter->setTextVisible(false);
+    m_meter->setFixedSize(90, 10);
+    m_recordState->setObjectName(QStringLiteral("Opname"));
     // The chosen card's name as the children will hear it, and its mending.
     auto *voice = new QHBoxLayout;
     m_ownFile->setObjectName(QStringLiteral("Eigen foto"));
@@ -247,6 +283,8 @@ QHBoxLayout *MakerWindow::makeProblemsAndPicker()
     m_keepSpoken->setObjectName(QStringLiteral("UitspraakOpslaan"));
     m_sayName->setToolTip(QStringLiteral("Laat de stem de naam zeggen, zoals in het spel."));
     voice->addWidget(m_sayName);
+    voice->addWidget(m_record);
+    voice->addWidget(m_wipe);
     voice->addWidget(new QLabel(QStringLiteral("Uitspraak verbeteren:"), this));
     m_spoken->setPlaceholderText(QStringLiteral("bv. eis-beer voor ijsbeer"));
     m_spoken->setMaxLength(60);
@@ -303,6 +341,17 @@ void MakerWindow::connectControls()
             toolkit::Speech::instance().sayName(m_spoken->text(), m_document.folder());
     });
     connect(m_keepSpoken, &QPushButton::clicked, this, &MakerWindow::keepPronunciation);
+    connect(m_record, &QPushButton::clicked, this, &MakerWindow::toggleRecording);
+    connect(m_wipe, &QPushButton::clicked, this, &MakerWindow::wipeRecording);
+    connect(m_recorder, &toolkit::Recorder::progress, this, [this] {
+        // In decibels from -60: a voice at a normal distance fills half of it.
+        const double level = m_recorder->level();
+        m_meter->setValue(level > 0.001 ? int(std::lround((20 * std::log10(level) + 60) / 60 * 100)) : 0);
+        const int left = int(std::ceil(toolkit::voicerecording::RecordSeconds - m_recorder->seconds()));
+        m_recordState->setText(
+            QStringLiteral("<span style=\"color:#d01010\">\u25CF</span> nog %1 s").arg(qMax(left, 0)));
+    });
+    connect(m_recorder, &toolkit::Recorder::recorded, this, &MakerWindow::takeRecording);
     connect(m_problemList, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         choose(item->data(Qt::UserRole).toInt(), item->data(Qt::UserRole + 1).toInt());
     });
@@ -911,8 +960,11 @@ void MakerWindow::showDocument()
     for (CardCell *cell : std::as_const(m_cells)) {
         const QString literal = m_document.field(cell->line(), cell->field());
         const QPixmap picture = literal.isEmpty() ? QPixmap() : thumbnail(m_document.picturePath(literal), side);
-        cell->show(picture, m_document.field(cell->line(), cell->field() + ThemeDocument::NameOffset), editable);
+        const QString name = m_document.field(cell->line(), cell->field() + ThemeDocument::NameOffset);
+        cell->show(picture, name, editable);
+        cell->setRecorded(m_document.hasRecording(name));
     }
+    showRecording();
     if (m_document.isNew() && !m_entries.isEmpty() && m_entries.first().folder == m_document.folder()
         && m_themes->count() > 0)
         m_themes->item(0)->setText(m_document.name() + QStringLiteral(" (nog niet opgeslagen)"));
@@ -975,6 +1027,8 @@ void MakerWindow::choose(int line, int field)
                               .arg(cardWord(field)));
     }
     showPronunciation();
+    showRecording();
+    m_recordState->clear();
 }
 
 void MakerWindow::showPronunciation()
@@ -989,8 +1043,83 @@ QString MakerWindow::chosenName() const
 
 void MakerWindow::sayName()
 {
-    if (!chosenName().isEmpty())
-        toolkit::Speech::instance().sayName(chosenName(), m_document.folder());
+    const QString name = chosenName();
+    if (name.isEmpty())
+        return;
+    // Her recording, saved or not, as the game will play it.
+    QVector<qint16> samples;
+    const QByteArray wave = m_line == 0 ? QByteArray() : m_document.recording(name);
+    if (!wave.isEmpty() && toolkit::voicerecording::readWave(wave, &samples).isEmpty())
+        toolkit::Speech::instance().playRecording(samples);
+    else
+        toolkit::Speech::instance().sayName(name, m_document.folder());
+}
+
+void MakerWindow::showRecording()
+{
+    if (!m_microphoneAsked) {
+        m_microphoneAsked = true;
+        m_noMicrophone = toolkit::Recorder::unavailable();
+    }
+    if (m_recorder->isRecording())
+        return;
+    const QString name = chosenName();
+    const bool recorded = m_line != 0 && m_document.hasRecording(name);
+    const bool nameable = m_line != 0 && !toolkit::voicerecording::fileFor(name).isEmpty();
+    m_record->setText(recorded ? QStringLiteral("Opnieuw inspreken") : QStringLiteral("Inspreken"));
+    m_record->setEnabled(m_noMicrophone.isEmpty() && !m_document.isReadOnly() && nameable);
+    m_record->setToolTip(!m_noMicrophone.isEmpty()
+                             ? m_noMicrophone
+                             : QStringLiteral("Spreek de naam in met uw eigen stem (hoogstens %1 seconden); het spel "
+                                              "zegt hem dan zo.")
+                                   .arg(toolkit::voicerecording::RecordSeconds));
+    m_wipe->setEnabled(!m_document.isReadOnly() && recorded);
+    m_meter->setValue(0);
+}
+
+void MakerWindow::toggleRecording()
+{
+    if (m_recorder->isRecording()) {
+        m_recorder->stop();
+        return;
+    }
+    const QString name = chosenName();
+    if (m_line == 0 || m_document.isReadOnly() || toolkit::voicerecording::fileFor(name).isEmpty())
+        return;
+    QString error;
+    m_recordedName = name;
+    if (!m_recorder->start(&error)) {
+        m_recordState->setText(error);
+        return;
+    }
+    m_record->setText(QStringLiteral("Stop"));
+    m_wipe->setEnabled(false);
+    m_recordState->setText(QStringLiteral("<span style=\"color:#d01010\">\u25CF</span> nog %1 s")
+                               .arg(toolkit::voicerecording::RecordSeconds));
+}
+
+void MakerWindow::takeRecording(const QVector<qint16> &samples)
+{
+    const toolkit::voicerecording::Cleaned cleaned = toolkit::voicerecording::clean(samples);
+    if (!cleaned.problem.isEmpty()) {
+        m_recordState->setText(cleaned.problem);
+    } else {
+        m_document.setRecording(m_recordedName, toolkit::voicerecording::waveBytes(cleaned.samples));
+        m_recordState->setText(QStringLiteral("\"%1\" ingesproken.").arg(m_recordedName));
+        toolkit::Speech::instance().playRecording(cleaned.samples);
+    }
+    showRecording();
+    for (CardCell *cell : std::as_const(m_cells))
+        cell->setRecorded(
+            m_document.hasRecording(m_document.field(cell->line(), cell->field() + ThemeDocument::NameOffset)));
+}
+
+void MakerWindow::wipeRecording()
+{
+    if (m_line == 0 || m_recorder->isRecording())
+        return;
+    m_document.setRecording(chosenName(), QByteArray());
+    m_recordState->clear();
 }
 
 void MakerWindow::keepPronunciation()

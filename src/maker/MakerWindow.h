@@ -18,8 +18,13 @@ class QHBoxLayout;
 class QListWidget;
 class QVBoxLayout;
 class QListWidgetItem;
+class QProgressBar;
 class QPushButton;
 class QToolButton;
+
+namespace toolkit {
+class Recorder;
+}
 
 namespace maker {
 
@@ -66,6 +71,16 @@ public:
     // The chosen card's name as the board says it, with the theme's own
     // pronunciation table.
     void sayName();
+    // Records the chosen card's name in the teacher's voice, or stops the
+    // recording going on; kept cleaned, one undo step, and played back.
+    void toggleRecording();
+    // Back to the computer voice for the chosen card's name: one undo step.
+    void wipeRecording();
+    QPushButton *recordButton() const { return m_record; }
+    QPushButton *wipeButton() const { return m_wipe; }
+    QProgressBar *levelMeter() const { return m_meter; }
+    // The countdown while recording, and why a recording was refused.
+    QLabel *recordingState() const { return m_recordState; }
     // Writes the typed pronunciation of the chosen card's name to the theme's table.
     void keepPronunciation();
     QWidget *preview() const { return m_board; }
@@ -122,6 +137,8 @@ private:
     void tell(const QString &text);
     QString chosenName() const;
     void showPronunciation();
+    void showRecording();
+    void takeRecording(const QVector<qint16> &samples);
     QString selectedFolder() const;
     ThemeEntry selectedEntry() const;
 
@@ -149,6 +166,14 @@ private:
     QLineEdit *m_spoken;
     QPushButton *m_trySpoken;
     QPushButton *m_keepSpoken;
+    QPushButton *m_record;
+    QPushButton *m_wipe;
+    QProgressBar *m_meter;
+    QLabel *m_recordState;
+    toolkit::Recorder *m_recorder;
+    QString m_recordedName; // the name being recorded
+    QString m_noMicrophone; // why nothing can be recorded; asked once
+    bool m_microphoneAsked = false;
     QList<QPushButton *> m_tryLevel;
     std::unique_ptr<QTemporaryDir> m_previewFolder; // what the board plays: never the theme's own folder
     QPointer<QWidget> m_board;

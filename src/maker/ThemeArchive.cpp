@@ -5,6 +5,7 @@
 #include "toolkit/controls/Picture.h"
 #include "toolkit/files/FileWrite.h"
 #include "toolkit/files/SafeFile.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,9 +41,17 @@ bool isBeeldName(const QString &name)
     return isPictureName(name) || text.match(name).hasMatch();
 }
 
+// Stem/ holds the teacher's recordings, named after the cards' names.
+bool isStemName(const QString &name)
+{
+    return name.startsWith(QLatin1String("Stem/")) && toolkit::voicerecording::isRecordingFile(name.mid(5));
+}
+
 // The most an entry may hold, as the safe reader allows for its kind.
 qint64 limitFor(const QString &entry)
 {
+    if (isStemName(entry))
+        return toolkit::voicerecording::MaxFileBytes;
     if (entry.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
         return toolkit::limits::SvgPicture;
     if (entry.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
@@ -77,6 +86,11 @@ bool exportTheme(const QString &themeFolder, const QString &zipFile, QString *er
     for (const QString &name : pictures) {
         if (isBeeldName(name))
             entries << QStringLiteral("Beeld/") + name;
+    }
+    const QStringList recordings = QDir(theme.filePath(QStringLiteral("Stem"))).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : recordings) {
+        if (isStemName(QStringLiteral("Stem/") + name))
+            entries << QStringLiteral("Stem/") + name;
     }
     QList<QByteArray> contents;
     qint64 total = 0;
@@ -158,7 +172,7 @@ QString entryProblem(const QString &name)
 {
     if (name == PairsEntry || name == SpeechEntry || name == InfoEntry)
         return {};
-    if (name.startsWith(QLatin1String("Beeld/")) && isBeeldName(name.mid(6)))
+    if ((name.startsWith(QLatin1String("Beeld/")) && isBeeldName(name.mid(6))) || isStemName(name))
         return {};
     return QStringLiteral("het bestand \"%1\" hoort niet bij een thema").arg(name.left(80));
 }
@@ -222,7 +236,7 @@ bool unpack(zip_t *archive, const Entry &entry, qint64 *total, QByteArray *bytes
         if (bytes->size() + got > limit) {
             *reason = QStringLiteral("het bestand \"%1\" is te groot (meer dan %2 MB)")
                           .arg(entry.name)
-                          .arg(double(limit) / toolkit::limits::MiB);
+                          .arg(double(limit) / toolkit::limits::MiB, 0, 'g', 2);
             ok = false;
             break;
         }
@@ -288,7 +302,7 @@ QString themeEntries(zip_t *archive, QList<Entry> *entries)
     QString prefix;
     if (!all.isEmpty() && all.first().name.contains(QLatin1Char('/'))) {
         prefix = all.first().name.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/');
-        if (prefix == QLatin1String("Data/") || prefix == QLatin1String("Beeld/"))
+        if (prefix == QLatin1String("Data/") || prefix == QLatin1String("Beeld/") || prefix == QLatin1String("Stem/"))
             prefix.clear();
         for (const Entry &entry : std::as_const(all)) {
             if (!entry.name.startsWith(prefix))
@@ -375,6 +389,15 @@ QString themeProblem(const QString &folder, spel::ThemeInfo *info)
             continue;
         if (toolkit::Picture::load(theme.filePath(QStringLiteral("Beeld/") + name), &reason).isNull())
             return QStringLiteral("het beeldje Beeld/%1 kan niet gelezen worden: %2").arg(name, reason);
+    }
+    // A recording is played only in the form the Maker writes it.
+    const QStringList recordings = QDir(theme.filePath(QStringLiteral("Stem"))).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : recordings) {
+        QVector<qint16> samples;
+        if (!toolkit::readDataFile(theme.filePath(QStringLiteral("Stem/") + name),
+                                   toolkit::voicerecording::MaxFileBytes, &bytes, &reason)
+            || !toolkit::voicerecording::readWave(bytes, &samples).isEmpty())
+            return QStringLiteral("de opname Stem/%1 is geen geluid zoals Plonkies Maker het opneemt").arg(name);
     }
     return {};
 }

@@ -6,7 +6,9 @@
 #include "toolkit/files/Directories.h"
 #include "toolkit/files/FileWrite.h"
 #include "toolkit/files/SafeFile.h"
+#include "toolkit/sound/VoiceRecording.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUndoCommand>
@@ -52,6 +54,34 @@ private:
     QList<ThemeDocument::Change> m_changes;
 };
 
+// A recording made, made again or wiped: the bytes before and after, so an
+// undo after a save puts back what was there.
+class RecordingCommand : public QUndoCommand
+{
+public:
+    RecordingCommand(ThemeDocument *document, const QString &text, QString file, QByteArray before, QByteArray after)
+        : QUndoCommand(text)
+        , m_document(document)
+        , m_file(std::move(file))
+        , m_before(std::move(before))
+        , m_after(std::move(after))
+    {
+    }
+    void redo() override { set(m_after); }
+    void undo() override { set(m_before); }
+
+private:
+    void set(const QByteArray &bytes)
+    {
+        m_document->m_recordings.insert(m_file, bytes);
+        emit m_document->changed();
+    }
+    ThemeDocument *m_document;
+    QString m_file;
+    QByteArray m_before;
+    QByteArray m_after;
+};
+
 ThemeDocument::ThemeDocument(QObject *parent)
     : QObject(parent)
 {
@@ -71,6 +101,7 @@ QString ThemeDocument::picturePath(const QString &literal) const
 void ThemeDocument::makeNew(const QString &folder, const QString &name)
 {
     m_undo.clear();
+    m_recordings.clear();
     m_folder = folder;
     m_name = name;
     m_picture.clear();
@@ -307,11 +338,23 @@ bool ThemeDocument::save(QString *error)
     // Both files in one step, so the game never lists a new name beside the
     // old pairs; where that can't be, the pairs file last, as the game lists a
     // folder once it has one.
-    if (!toolkit::writeFilesTogether(
-            m_folder,
-            {{QStringLiteral("thema.txt"), themeInfoBytes()}, {QStringLiteral("Data/plonkies.txt"), pairsBytes()}},
-            error))
+    QList<toolkit::FolderFile> files;
+    QStringList wiped;
+    for (auto it = m_recordings.cbegin(); it != m_recordings.cend(); ++it) {
+        if (!it.value().isEmpty())
+            files.append({it.key(), it.value()});
+        else if (QFileInfo::exists(m_folder + QLatin1Char('/') + it.key()))
+            wiped << it.key();
+    }
+    files.append({QStringLiteral("thema.txt"), themeInfoBytes()});
+    files.append({QStringLiteral("Data/plonkies.txt"), pairsBytes()});
+    if (!toolkit::writeFilesTogether(m_folder, files, error))
         return false;
+    // A wiped recording goes once the rest is saved: at worst the game still
+    // says that name in her voice, never a wrong word.
+    for (const QString &file : std::as_const(wiped))
+        QFile::remove(m_folder + QLatin1Char('/') + file);
+    m_recordings.clear();
     m_diskState = diskState();
     m_new = false;
     m_undo.setClean();
@@ -333,7 +376,65 @@ QString ThemeDocument::writeCopy(const QString &folder, QString *error) const
             return {};
         }
     }
+    // The recordings as they stand, saved or not, copied: the board reads
+    // only files inside the theme it plays.
+    QDir(folder + QStringLiteral("/Stem")).removeRecursively();
+    QStringList names;
+    for (const QStringList &line : m_lines) {
+        for (int f = NameOffset; f < Fields; ++f)
+            names << line.value(f);
+    }
+    for (const QString &name : std::as_const(names)) {
+        const QByteArray wave = recording(name);
+        const QString file = toolkit::voicerecording::fileFor(name);
+        if (!wave.isEmpty() && !toolkit::writeFileAtomically(folder + QLatin1Char('/') + file, wave, error))
+            return {};
+    }
     return pairs;
+}
+
+QByteArray ThemeDocument::recording(const QString &name) const
+{
+    const QString file = toolkit::voicerecording::fileFor(name);
+    if (file.isEmpty() || m_folder.isEmpty())
+        return {};
+    const auto pending = m_recordings.constFind(file);
+    if (pending != m_recordings.cend())
+        return pending.value();
+    QByteArray bytes;
+    QString reason;
+    QVector<qint16> samples;
+    // As the game reads it: what it would not play counts as none.
+    if (!toolkit::readDataFile(m_folder + QLatin1Char('/') + file, toolkit::voicerecording::MaxFileBytes, &bytes,
+                               &reason)
+        || !toolkit::voicerecording::readWave(bytes, &samples).isEmpty())
+        return {};
+    return bytes;
+}
+
+bool ThemeDocument::hasRecording(const QString &name) const
+{
+    const QString file = toolkit::voicerecording::fileFor(name);
+    if (file.isEmpty() || m_folder.isEmpty())
+        return false;
+    const auto pending = m_recordings.constFind(file);
+    if (pending != m_recordings.cend())
+        return !pending.value().isEmpty();
+    return toolkit::isOrdinaryFile(m_folder + QLatin1Char('/') + file);
+}
+
+void ThemeDocument::setRecording(const QString &name, const QByteArray &wave)
+{
+    const QString file = toolkit::voicerecording::fileFor(name);
+    if (file.isEmpty() || m_readOnly)
+        return;
+    const QByteArray before = recording(name);
+    if (before == wave)
+        return;
+    const QString text = wave.isEmpty()     ? QStringLiteral("opname van \"%1\" gewist").arg(name)
+                         : before.isEmpty() ? QStringLiteral("\"%1\" ingesproken").arg(name)
+                                            : QStringLiteral("\"%1\" opnieuw ingesproken").arg(name);
+    m_undo.push(new RecordingCommand(this, text, file, before, wave));
 }
 
 } // namespace maker

@@ -1,4 +1,5 @@
 #pragma once
+#include <QMap>
 #include <QObject>
 #include <QStringList>
 #include <QUndoStack>
@@ -58,6 +59,16 @@ public:
     // undone back to the theme as it was opened.
     void takeAll(const QString &name, const QString &picture, const QList<QStringList> &lines);
 
+    // A card name's recording in the teacher's voice, as a wave file's bytes
+    // (toolkit/sound/VoiceRecording.h): unsaved first, else the theme's
+    // "Stem/<name>.wav". Empty: the computer voice says it.
+    QByteArray recording(const QString &name) const;
+    // Cheaper: the file is there (the game still checks its form).
+    bool hasRecording(const QString &name) const;
+    // One undo step: the name's recording becomes wave; empty takes it out.
+    // Written to the folder at save(); a name that can't name a file has none.
+    void setRecording(const QString &name, const QByteArray &wave);
+
     // What save() writes.
     QByteArray pairsBytes() const;
     QByteArray themeInfoBytes() const;
@@ -87,6 +98,7 @@ signals:
 
 private:
     friend class EditCommand;
+    friend class RecordingCommand;
     struct Change
     {
         int line; // 0: the theme's own fields
@@ -111,6 +123,9 @@ private:
     int m_typedLine = 0;
     int m_typedField = 0;
     QUndoStack m_undo;
+    // Recordings changed since the last save, by their file ("Stem/koe.wav");
+    // empty bytes: removed.
+    QMap<QString, QByteArray> m_recordings;
 };
 
 } // namespace maker

@@ -4,6 +4,7 @@
 #include "toolkit/files/Directories.h"
 #include "toolkit/files/FileWrite.h"
 #include "toolkit/files/SafeFile.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +130,14 @@ QString duplicate(const QString &folder, const QString &newName, QString *error)
     if (ok && toolkit::isOrdinaryFile(pronunciation))
         ok = toolkit::copyDataFile(pronunciation, target + QStringLiteral("/Data/Uitspraak.txt"),
                                    toolkit::limits::TextFile, error);
+    // And the teacher's recordings of the names.
+    const QStringList recordings = QDir(folder + QStringLiteral("/Stem")).entryList(QDir::Files);
+    for (const QString &recording : recordings) {
+        if (ok && toolkit::voicerecording::isRecordingFile(recording))
+            ok = toolkit::copyDataFile(folder + QStringLiteral("/Stem/") + recording,
+                                       target + QStringLiteral("/Stem/") + recording,
+                                       toolkit::voicerecording::MaxFileBytes, error);
+    }
     if (ok) {
         source.relocate(target, newName);
         ok = source.save(error);

@@ -8,6 +8,7 @@
 #include "toolkit/sound/AudioLibrary.h"
 #include "toolkit/sound/SoundEffects.h"
 #include "toolkit/sound/SpeechText.h"
+#include "toolkit/sound/VoiceRecording.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -56,6 +57,7 @@ bool Speech::open()
     m_stop = api->speech_stop;
     m_close = api->speech_close;
     m_busy = api->speech_busy;
+    m_play = api->speech_play;
     return true;
 }
 
@@ -63,8 +65,46 @@ void Speech::say(const QString &text)
 {
     const QString engineText = mended(text);
     emit speakRequested(text, engineText);
-    if (open())
+    if (!open())
+        return;
+    // The teacher's own voice, where she recorded the name.
+    const QVector<qint16> recording = recordingOf(m_playedTheme, text);
+    if (!recording.isEmpty())
+        m_play(recording.constData(), int(recording.size()), 0, nullptr);
+    else
         m_say(engineText.toUtf8().constData(), 0, nullptr);
+}
+
+void Speech::playRecording(const QVector<qint16> &samples)
+{
+    if (open() && !samples.isEmpty())
+        m_play(samples.constData(), int(std::min<qsizetype>(samples.size(), voicerecording::MaxFrames)), 0, nullptr);
+}
+
+QVector<qint16> Speech::recordingOf(const QString &themeFolder, const QString &name)
+{
+    const QString path = voicerecording::pathFor(themeFolder, name);
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !info.isSymLink()))
+        return {};
+    QString why;
+    QVector<qint16> samples;
+    // A link may point anywhere: only a file inside the theme is the teacher's.
+    const QString inside = QFileInfo(themeFolder).canonicalFilePath() + QLatin1Char('/');
+    if (!info.canonicalFilePath().startsWith(inside)) {
+        why = QStringLiteral("it lies outside the theme");
+    } else {
+        QByteArray bytes;
+        if (readDataFile(path, voicerecording::MaxFileBytes, &bytes, &why))
+            why = voicerecording::readWave(bytes, &samples);
+    }
+    if (why.isEmpty())
+        return samples;
+    if (!m_warnedRecordings.contains(path)) {
+        m_warnedRecordings.insert(path);
+        qCWarning(lcAudio).noquote() << "Recording" << path << "not played, the computer voice says it:" << why;
+    }
+    return {};
 }
 
 void Speech::sayAfterEffect(const QString &text, const QString &thenEffect)
@@ -81,8 +121,12 @@ void Speech::sayAfterEffect(const QString &text, const QString &thenEffect)
         emit SoundEffects::instance().playRequested(thenEffect);
         SoundEffects::instance().load(thenEffect);
     }
-    m_say(engineText.toUtf8().constData(), 1,
-          thenEffect.isEmpty() ? nullptr : QFile::encodeName(thenEffect).constData());
+    const QByteArray then = thenEffect.isEmpty() ? QByteArray() : QFile::encodeName(thenEffect);
+    const QVector<qint16> recording = recordingOf(m_playedTheme, text);
+    if (!recording.isEmpty())
+        m_play(recording.constData(), int(recording.size()), 1, then.isEmpty() ? nullptr : then.constData());
+    else
+        m_say(engineText.toUtf8().constData(), 1, then.isEmpty() ? nullptr : then.constData());
 }
 
 void Speech::stop()
@@ -129,7 +173,12 @@ void Speech::sayName(const QString &name, const QString &themeFolder)
 {
     const QString engineText = mended(name, themeTablePath(themeFolder));
     emit speakRequested(name, engineText);
-    if (open())
+    if (!open())
+        return;
+    const QVector<qint16> recording = recordingOf(themeFolder, name);
+    if (!recording.isEmpty())
+        m_play(recording.constData(), int(recording.size()), 0, nullptr);
+    else
         m_say(engineText.toUtf8().constData(), 0, nullptr);
 }
 
@@ -137,6 +186,8 @@ void Speech::setPlayedPairsFile(const QString &pairsFile)
 {
     m_playedThemeTable = pairsFile.isEmpty() ? QString()
                                              : QFileInfo(pairsFile).absolutePath() + QStringLiteral("/Uitspraak.txt");
+    // The pairs file lies in the theme's Data folder; its recordings beside that.
+    m_playedTheme = pairsFile.isEmpty() ? QString() : QFileInfo(QFileInfo(pairsFile).absolutePath()).absolutePath();
 }
 
 QString Speech::themeTablePath(const QString &themeFolder)

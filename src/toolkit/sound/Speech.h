@@ -2,6 +2,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QVector>
 
 namespace toolkit {
 
@@ -33,6 +35,14 @@ public:
     // A picture's name as the board says it, with the table of the theme in
     // themeFolder before the program's: what a teacher hears in the Maker.
     void sayName(const QString &name, const QString &themeFolder);
+
+    // Plays a recording (16-bit mono at 44100 Hz) as a text is said: what the
+    // Maker plays back.
+    void playRecording(const QVector<qint16> &samples);
+    // The teacher's recording of name in themeFolder ("Stem/<name>.wav"), read
+    // only in the form the Maker writes and only from inside the folder;
+    // empty when there is none, or (logged once) when it can't be played.
+    QVector<qint16> recordingOf(const QString &themeFolder, const QString &name);
 
     // The pairs file now played: the table beside it ("Uitspraak.txt" in its
     // Data folder) comes before the program's. Empty: the program's alone.
@@ -81,6 +91,9 @@ private:
     Table m_table;
     Table m_themeTable;
     QString m_playedThemeTable;
+    QString m_playedTheme; // the folder that holds the played pairs file's Data
+    QSet<QString> m_warnedRecordings;
+    void (*m_play)(const short *, int, int, const char *) = nullptr;
     void (*m_say)(const char *, int, const char *) = nullptr;
     void (*m_stop)() = nullptr;
     void (*m_close)() = nullptr;
