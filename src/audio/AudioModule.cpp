@@ -114,6 +114,7 @@ PLONKIES_AUDIO_EXPORT const PlonkiesAudioApi *plonkies_audio_api()
         table.speech_stop = plonkies_speech_stop;
         table.speech_close = plonkies_speech_close;
         table.speech_busy = plonkies_speech_busy;
+        table.speech_on_ended = plonkies_speech_on_ended;
         return table;
     }();
     return &api;

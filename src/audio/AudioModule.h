@@ -8,7 +8,7 @@
 
 /* Raised whenever a function of the table is added, dropped or changed, so
  * the game refuses a module built from other sources instead of calling it. */
-#define PLONKIES_AUDIO_API_VERSION 2
+#define PLONKIES_AUDIO_API_VERSION 3
 
 #ifdef __cplusplus
 extern "C" {
@@ -40,6 +40,10 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect
 PLONKIES_AUDIO_EXPORT void plonkies_speech_stop(void);
 PLONKIES_AUDIO_EXPORT int plonkies_speech_busy(void);
 PLONKIES_AUDIO_EXPORT void plonkies_speech_close(void);
+/* Since version 3: ended(context) is called, on the audio thread, when a text
+ * said has been heard to its end or made no sound; not for one cut by a new
+ * say or a stop. A null ended stops the calls. */
+PLONKIES_AUDIO_EXPORT void plonkies_speech_on_ended(void (*ended)(void *context), void *context);
 
 /* Every function above, so the toolkit looks up one symbol and calls the
  * rest through typed pointers. */
@@ -64,6 +68,7 @@ typedef struct PlonkiesAudioApi
     void (*speech_stop)(void);
     void (*speech_close)(void);
     int (*speech_busy)(void);
+    void (*speech_on_ended)(void (*ended)(void *context), void *context);
 } PlonkiesAudioApi;
 
 /* The module's one entry point: the table above, filled in and never freed. */

@@ -14,6 +14,10 @@ struct StoredSettings
     QString tune;          // the tag of the chosen tune, "1" to "7"; empty: none chosen
     bool bigBoard = false; // the board scaled to fill the window ("groot bord")
     QString theme;         // the id of the chosen theme; empty: the default
+    // Play with switches ("schakelaar"): 0 off, 1 one switch, 2 two switches;
+    // and the scan time of one switch ("snelheid"), in ms.
+    int switches = 0;
+    int scanMs = 2000;
     bool operator==(const StoredSettings &other) const;
 };
 

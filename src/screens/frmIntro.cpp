@@ -128,8 +128,12 @@ void frmIntro::Timer1_Timer()
         MuziekAanUit();
     }
     frmPlonkies *hoofdvenster = m_programma.openMainWindow();
-    hoofdvenster->sayNameQuestion();
-    m_programma.Naam = askText(hoofdvenster, NaamTitel, NaamVraag);
+    // A child who plays with switches can't type: no grown-up needed at every
+    // start, as Escape skips the prompt.
+    if (hoofdvenster->scanner().mode() == spel::Scanner::Mode::Off) {
+        hoofdvenster->sayNameQuestion();
+        m_programma.Naam = askText(hoofdvenster, NaamTitel, NaamVraag);
+    }
     if (m_programma.Naam.isEmpty())
         m_programma.Naam = QStringLiteral("plonkie");
     hoofdvenster->sayInstruction();

@@ -15,3 +15,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 // Qt's own Dutch texts: one warning when they can't be loaded.
 Q_DECLARE_LOGGING_CATEGORY(lcTexts)
+
+// What the switches light and choose: silent unless asked for
+// (QT_LOGGING_RULES="plonkies.switches.info=true"), for the script that plays
+// the real game with them.
+Q_DECLARE_LOGGING_CATEGORY(lcSwitches)

@@ -35,6 +35,8 @@ Speech &Speech::instance()
 
 Speech::~Speech()
 {
+    if (m_onEnded)
+        m_onEnded(nullptr, nullptr);
     if (m_close)
         m_close();
 }
@@ -56,7 +58,22 @@ bool Speech::open()
     m_stop = api->speech_stop;
     m_close = api->speech_close;
     m_busy = api->speech_busy;
+    m_onEnded = api->speech_on_ended;
+    m_onEnded(&Speech::endedInModule, this);
     return true;
+}
+
+void Speech::endedInModule(void *context)
+{
+    auto *speech = static_cast<Speech *>(context);
+    QMetaObject::invokeMethod(
+        speech, [speech] { emit speech->speechEnded(); }, Qt::QueuedConnection);
+}
+
+void Speech::endedSilently()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { emit speechEnded(); }, Qt::QueuedConnection);
 }
 
 void Speech::say(const QString &text)
@@ -65,6 +82,8 @@ void Speech::say(const QString &text)
     emit speakRequested(text, engineText);
     if (open())
         m_say(engineText.toUtf8().constData(), 0, nullptr);
+    else
+        endedSilently();
 }
 
 void Speech::sayAfterEffect(const QString &text, const QString &thenEffect)
@@ -74,6 +93,7 @@ void Speech::sayAfterEffect(const QString &text, const QString &thenEffect)
     if (!open()) {
         if (!thenEffect.isEmpty())
             SoundEffects::instance().play(thenEffect);
+        endedSilently();
         return;
     }
     // The module plays it, but it is a play request all the same.
@@ -131,6 +151,8 @@ void Speech::sayName(const QString &name, const QString &themeFolder)
     emit speakRequested(name, engineText);
     if (open())
         m_say(engineText.toUtf8().constData(), 0, nullptr);
+    else
+        endedSilently();
 }
 
 void Speech::setPlayedPairsFile(const QString &pairsFile)
