@@ -61,6 +61,11 @@ bool FocusMark::eventFilter(QObject *watched, QEvent *event)
         follow();
         return false;
     }
+    // The control lit by the switches came into sight (its window shown).
+    if (m_scanned && watched == m_scanned && (type == QEvent::Show || type == QEvent::Hide)) {
+        follow();
+        return false;
+    }
     const bool key = type == QEvent::KeyPress;
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
                        || type == QEvent::TouchBegin;
