@@ -558,7 +558,7 @@ void TapAndKeysTest::roundsPlayedWithSwitches_data()
     QTest::addColumn<bool>("big");
     QTest::newRow("one switch") << 1 << false;
     QTest::newRow("two switches") << 2 << false;
-    QTest::newRow("one switch, groot bord") << 1 << true;
+    QTest::newRow("two switches, groot bord") << 2 << true;
 }
 
 // A whole round and the start of the next with Space alone (one switch) or
@@ -644,6 +644,7 @@ void TapAndKeysTest::roundsPlayedWithSwitches()
 void TapAndKeysTest::switchesSayWhatIsLit()
 {
     BoardFixture fixture;
+    FastScan fast;
     pairs::StoredSettings settings;
     settings.switches = 2;
     frmPlonkies w(settings);
@@ -653,7 +654,7 @@ void TapAndKeysTest::switchesSayWhatIsLit()
     QSignalSpy lit(&w, &frmPlonkies::scanLit);
     chooseWithSwitches(w, {Kind::Card, 2}, lit);
     QVERIFY(inHand(w, 2));
-    QTest::qWait(int(spel::Scanner::RepeatAfterChoiceMs * 1.2));
+    QTest::qWait(int(spel::Scanner::RepeatAfterChoiceMs * 1.2 * SwitchTimeScale) + 1);
     pressSwitch(w, Qt::Key_Space);
     QCOMPARE(w.scanner().highlighted(), (spel::Scanner::Item{Kind::Target, 1}));
     QStringList texts;
