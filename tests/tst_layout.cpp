@@ -54,6 +54,10 @@ QWidget *LayoutTest::control(frmPlonkies &w, const QString &name)
                                  {"optNiveau1", w.ui().optNiveau1},
                                  {"optNiveau2", w.ui().optNiveau2},
                                  {"fraMore", w.ui().fraMore},
+                                 {"lblSchakelaar", w.ui().lblSchakelaar},
+                                 {"cboSchakelaar", w.ui().cboSchakelaar},
+                                 {"lblSnelheid", w.ui().lblSnelheid},
+                                 {"cboSnelheid", w.ui().cboSnelheid},
                                  {"chkGrootBord", w.ui().chkGrootBord},
                                  {"lblThema", w.ui().lblThema},
                                  {"cboThema", w.ui().cboThema},
@@ -136,10 +140,15 @@ void LayoutTest::controlPlaces_data()
         {"imgSluiten", {272, 504, 42, 42}},
         {"fraInstellen", {96, 360, 225, 129}},
         {"optNiveau1", {16, 24, 161, 33}},
-        {"fraMore", {96, 185, 225, 120}},
-        {"chkGrootBord", {16, 24, 169, 33}},
-        {"lblThema", {16, 60, 193, 20}},
-        {"cboThema", {4, 80, 215, 33}},
+        // Grown upward by two rows of 32 pixels for the switches.
+        {"fraMore", {96, 121, 225, 184}},
+        {"lblSchakelaar", {16, 28, 93, 20}},
+        {"cboSchakelaar", {109, 24, 110, 29}},
+        {"lblSnelheid", {16, 60, 93, 20}},
+        {"cboSnelheid", {109, 56, 110, 29}},
+        {"chkGrootBord", {16, 88, 169, 33}},
+        {"lblThema", {16, 124, 193, 20}},
+        {"cboThema", {4, 144, 215, 33}},
         {"optNiveau2", {16, 56, 161, 33}},
         {"cmdInstellen", {64, 88, 73, 33}},
         {"fraInstellen2", {96, 304, 225, 57}},
@@ -196,7 +205,8 @@ void LayoutTest::pointerReachesFrontControl_data()
     QTest::newRow("sounds panel over a target") << QPoint(300, 320) << true << "fraInstellen2";
     QTest::newRow("sounds panel over the panel above") << QPoint(260, 304) << true << "fraInstellen2";
     QTest::newRow("panel above over the eyes") << QPoint(200, 210) << true << "fraMore";
-    QTest::newRow("panel above over a card") << QPoint(120, 200) << true << "fraMore";
+    // Between the rows of the switches.
+    QTest::newRow("panel above over a card") << QPoint(120, 173) << true << "fraMore";
     QTest::newRow("target beside the settings panel") << QPoint(340, 395) << true << "imgBeeld2(0)";
     QTest::newRow("partner beside the panel above") << QPoint(340, 200) << true << "imgBeeld3(0)";
 }

@@ -6,6 +6,7 @@
 #include "spel/PairsFile.h"
 #include "spel/PlayOn.h"
 #include "spel/Random.h"
+#include "spel/Scanner.h"
 
 #include <QtTest>
 
@@ -104,6 +105,133 @@ spel::Dealer dealerOver(const QHash<QString, QString> *files)
     });
 }
 
+// A round played with switches: the scanner fed a script, its choices done to
+// a dealt exercise as the board does them, and a trace of what the child
+// sees and what happens. Dealt by dealt(1, 1, 1): card 0 belongs on target 2,
+// card 1 on 0, card 2 on 3, card 3 on 1.
+//
+// Script: "one:MS", "two" or "off" first (the mode), "voice" (items wait for their
+// name), "+MS" (the clock), "1:MS" / "2:MS" (switch 1 or 2 held that long),
+// "e" (the name said has ended). Trace: what is lit (c0-c3 the cards, t0-t3
+// the targets, back, again; rest when it rests) and what a choice did
+// (Pick0, Right2, Wrong1, Back, Deal).
+class SwitchPlay
+{
+public:
+    using Scanner = spel::Scanner;
+    QStringList trace;
+
+    void run(const QString &script)
+    {
+        for (const QString &token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (token == QLatin1String("off")) {
+                m_scanner.setMode(Scanner::Mode::Off, Scanner::DefaultScanMs);
+                restart();
+            } else if (token == QLatin1String("two")) {
+                m_scanner.setMode(Scanner::Mode::TwoSwitches, Scanner::DefaultScanMs);
+                restart();
+            } else if (token.startsWith(QLatin1String("one:"))) {
+                m_scanner.setMode(Scanner::Mode::OneSwitch, token.mid(4).toInt());
+                restart();
+            } else if (token == QLatin1String("voice")) {
+                m_scanner.setWaitForSpeech(true);
+            } else if (token.startsWith(QLatin1Char('+'))) {
+                wait(token.mid(1).toInt());
+            } else if (token == QLatin1String("e")) {
+                m_scanner.feed(Scanner::Input::SpeechEnded, m_now);
+                note();
+            } else {
+                const bool first = token.startsWith(QLatin1Char('1'));
+                m_scanner.feed(first ? Scanner::Input::Switch1Down : Scanner::Input::Switch2Down, m_now);
+                wait(token.mid(2).toInt());
+                choose(m_scanner.feed(first ? Scanner::Input::Switch1Up : Scanner::Input::Switch2Up, m_now));
+            }
+        }
+    }
+
+private:
+    // Step by step, as the board's timer would wake at each.
+    void wait(int ms)
+    {
+        const qint64 until = m_now + ms;
+        for (qint64 due = m_scanner.nextStepAt(); due >= 0 && due <= until; due = m_scanner.nextStepAt()) {
+            m_now = std::max(m_now, due);
+            m_scanner.advance(m_now);
+            note();
+        }
+        m_now = until;
+    }
+
+    void note()
+    {
+        if (m_scanner.lightings() == m_seen)
+            return;
+        m_seen = m_scanner.lightings();
+        const Scanner::Item item = m_scanner.highlighted();
+        if (m_scanner.resting())
+            trace << QStringLiteral("rest");
+        else if (item.kind == Scanner::Kind::Card)
+            trace << QStringLiteral("c%1").arg(item.index);
+        else if (item.kind == Scanner::Kind::Target)
+            trace << QStringLiteral("t%1").arg(item.index);
+        else if (item.kind == Scanner::Kind::Back)
+            trace << QStringLiteral("back");
+        else if (item.kind == Scanner::Kind::Again)
+            trace << QStringLiteral("again");
+    }
+
+    void choose(const Scanner::Item &item)
+    {
+        switch (item.kind) {
+        case Scanner::Kind::None:
+            note();
+            return;
+        case Scanner::Kind::Card:
+            m_inHand = item.index;
+            m_oefening.pickCard(item.index);
+            trace << QStringLiteral("Pick%1").arg(item.index);
+            break;
+        case Scanner::Kind::Target: {
+            m_oefening.dragOver(item.index);
+            const bool right = m_oefening.drop(item.index) != Drop::Refused;
+            if (right)
+                m_inHand = -1;
+            trace << QStringLiteral("%1%2").arg(right ? "Right" : "Wrong").arg(item.index);
+            break;
+        }
+        case Scanner::Kind::Back:
+            m_inHand = -1;
+            trace << QStringLiteral("Back");
+            break;
+        case Scanner::Kind::Again:
+            m_oefening = dealt(1, 1, 1);
+            trace << QStringLiteral("Deal");
+            break;
+        }
+        restart();
+    }
+
+    void restart()
+    {
+        Scanner::Round round;
+        round.inHand = m_inHand;
+        round.complete = m_oefening.complete();
+        for (int j = 0; j < 4; ++j) {
+            round.targetFilled[j] = m_oefening.placed(j);
+            const int card = m_oefening.doelTag(j).toInt() - 1;
+            round.cardPlaced[card] = m_oefening.placed(j);
+        }
+        m_scanner.start(round, m_now);
+        note();
+    }
+
+    Oefening m_oefening = dealt(1, 1, 1);
+    Scanner m_scanner;
+    qint64 m_now = 0;
+    int m_inHand = -1;
+    quint64 m_seen = 0;
+};
+
 } // namespace
 
 class OefeningTest : public QObject
@@ -123,6 +251,10 @@ private slots:
     void dealerPictureThatBreaks();
     void faultsCountInWords_data();
     void faultsCountInWords();
+    void scanOrder_data();
+    void scanOrder();
+    void switchPlay_data();
+    void switchPlay();
 };
 
 void OefeningTest::drawsDealEachCardOneTarget_data()
@@ -538,6 +670,101 @@ void OefeningTest::faultsCountInWords()
     QString error;
     QVERIFY(!paren.read(bytes, QStringLiteral("plonkies.txt"), level, &error));
     QVERIFY2(error.endsWith(QStringLiteral("\n\n") + told), qPrintable(error));
+}
+
+void OefeningTest::scanOrder_data()
+{
+    QTest::addColumn<QString>("placedCards");   // the cards placed, by their place in the column
+    QTest::addColumn<QString>("filledTargets"); // the targets that hold one
+    QTest::addColumn<int>("inHand");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<QString>("order");
+
+    QTest::newRow("a new round: the cards top to bottom") << ""
+                                                          << "" << -1 << false << "c0 c1 c2 c3";
+    QTest::newRow("placed cards are left out") << "02"
+                                               << "13" << -1 << false << "c1 c3";
+    QTest::newRow("a card in hand: the targets, then back") << ""
+                                                            << "" << 2 << false << "t0 t1 t2 t3 back2";
+    QTest::newRow("filled targets are left out") << "1"
+                                                 << "0" << 3 << false << "t1 t2 t3 back3";
+    QTest::newRow("the last card in hand") << "013"
+                                           << "023" << 2 << false << "t1 back2";
+    QTest::newRow("complete: Nog eens alone") << "0123"
+                                              << "0123" << -1 << true << "again";
+}
+
+void OefeningTest::scanOrder()
+{
+    QFETCH(QString, placedCards);
+    QFETCH(QString, filledTargets);
+    QFETCH(int, inHand);
+    QFETCH(bool, complete);
+    QFETCH(QString, order);
+    spel::Scanner::Round round;
+    for (const QChar c : placedCards)
+        round.cardPlaced[c.digitValue()] = true;
+    for (const QChar c : filledTargets)
+        round.targetFilled[c.digitValue()] = true;
+    round.inHand = inHand;
+    round.complete = complete;
+    QStringList names;
+    for (const spel::Scanner::Item &item : spel::Scanner::playOrder(round)) {
+        using Kind = spel::Scanner::Kind;
+        const char *kind = item.kind == Kind::Card     ? "c"
+                           : item.kind == Kind::Target ? "t"
+                           : item.kind == Kind::Back   ? "back"
+                                                       : "again";
+        names << QString::fromLatin1(kind) + (item.kind == Kind::Again ? QString() : QString::number(item.index));
+    }
+    QCOMPARE(names.join(' '), order);
+}
+
+void OefeningTest::switchPlay_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("trace");
+
+    QTest::newRow("two switches: a whole round, and the next")
+        << "two 1:200 +400 2:200 +400 2:200 +400 2:200 +400 2:200 1:200 +400 1:200 2:200 +400 1:200 2:200 "
+           "+400 1:200 1:200 2:200 +400 2:200 +400 1:50 1:200 2:200 +400 2:200 +400 2:200 +400 2:200"
+        << "c0 c1 Pick1 t0 Right0 c0 Pick0 t1 Wrong1 t1 t2 Right2 c2 c3 Pick3 t1 t3 back Back c2 Pick2 t1 t3 "
+           "Right3 c3 Pick3 t1 Right1 again Deal c0";
+    QTest::newRow("two switches: nothing moves by itself") << "two +60000 2:200"
+                                                           << "c0 Pick0 t0";
+    QTest::newRow("one switch: steps, a longer first item, picks and drops")
+        << "one:2000 +2999 +1 +2000 1:200 +3000 1:250 +3000 +2000 +2000 1:200"
+        << "c0 c1 c2 Pick2 t0 t1 Wrong1 t0 t1 t2 t3 Right3 c0";
+    QTest::newRow("one switch: the item lit as the switch went down is chosen") << "one:1000 +1400 1:200"
+                                                                                << "c0 c1 Pick0 t0";
+    QTest::newRow("one switch: rests after three passes, the next press only starts it again")
+        << "one:1000 +30000 1:200 +1499 +1 1:200"
+        << "c0 c1 c2 c3 c0 c1 c2 c3 c0 c1 c2 c3 rest c0 c1 Pick1 t0";
+    QTest::newRow("bounce and a second press are ignored") << "one:5000 1:50 1:99 1:100 1:200 +50 1:200 +100 1:200"
+                                                           << "c0 Pick0 t0 Wrong0 t0";
+    QTest::newRow("two switches: a step press too short, and a choice pressed twice")
+        << "two 1:99 2:20 1:100 2:150 2:150 +300 2:150"
+        << "c0 c1 Pick1 t0 Right0 c0";
+    QTest::newRow("one switch: each item waits for its name")
+        << "one:1000 voice +1500 +2000 e e +999 +1 +3000 +1000 +1 +999"
+        << "c0 c1 c2 c3 c0";
+    QTest::newRow("one switch: Nog eens alone, then the next round")
+        << "two 2:200 +400 1:200 1:200 2:200 +400 2:200 +400 2:200 +400 2:200 +400 1:200 2:200 +400 2:200 +400 "
+           "2:200 "
+           "one:2000 +3000 +2000 1:200 +3000"
+        << "c0 Pick0 t0 t1 t2 Right2 c1 Pick1 t0 Right0 c2 Pick2 t1 t3 Right3 c3 Pick3 t1 Right1 again "
+           "again again again Deal c0 c1";
+    QTest::newRow("off: nothing lit, nothing chosen") << "off 1:200 +10000 2:200 e"
+                                                      << "";
+}
+
+void OefeningTest::switchPlay()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, trace);
+    SwitchPlay play;
+    play.run(script);
+    QCOMPARE(play.trace.join(' '), trace);
 }
 
 QTEST_GUILESS_MAIN(OefeningTest)

@@ -119,6 +119,8 @@ private slots:
     void fixedSettingsAndKlasmodusCloseThePanel();
     void eachSettingAloneIsKeptAndCompared_data();
     void eachSettingAloneIsKeptAndCompared();
+    void switchesComeBackAndSkipTheNamePrompt_data();
+    void switchesComeBackAndSkipTheNamePrompt();
 };
 
 void SettingsTest::initTestCase()
@@ -307,6 +309,12 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning_data()
                                     << false;
     QTest::newRow("big board not true or false")
         << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nbigBoard=ja\n") << false;
+    QTest::newRow("switches out of range")
+        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nswitches=3\n") << false;
+    QTest::newRow("a scan time not offered")
+        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nscanTime=2500\n") << false;
+    QTest::newRow("a scan time not a plain number")
+        << QByteArray("[General]\nlevel=2\nsound=true\nmusic=true\ntune=\nscanTime=+2000\n") << false;
     QTest::newRow("huge") << QByteArray(100000, 'x') << false;
     QTest::newRow("a folder") << QByteArray() << true;
 }
@@ -342,7 +350,7 @@ void SettingsTest::notOurFileGivesTheDefaultsAndOneWarning()
     QSettings written(path, QSettings::IniFormat);
     QStringList keys = written.allKeys();
     keys.sort();
-    QCOMPARE(keys, QStringList({"bigBoard", "level", "music", "sound", "theme", "tune"}));
+    QCOMPARE(keys, QStringList({"bigBoard", "level", "music", "scanTime", "sound", "switches", "theme", "tune"}));
     pairs::StoredSettings expected;
     expected.level = 2;
     QVERIFY(pairs::Settings::load() == expected);
@@ -648,6 +656,12 @@ void SettingsTest::eachSettingAloneIsKeptAndCompared_data()
     s = {};
     s.theme = QStringLiteral("thema/boerderij");
     QTest::newRow("theme") << s;
+    s = {};
+    s.switches = 2;
+    QTest::newRow("two switches") << s;
+    s = {};
+    s.scanMs = 1500;
+    QTest::newRow("scan time") << s;
 }
 
 void SettingsTest::eachSettingAloneIsKeptAndCompared()
@@ -657,6 +671,48 @@ void SettingsTest::eachSettingAloneIsKeptAndCompared()
     QVERIFY(!(changed == pairs::StoredSettings{}));
     QVERIFY(pairs::Settings::save(changed));
     QVERIFY(pairs::Settings::load() == changed);
+    QVERIFY(settingsWarnings.isEmpty());
+}
+
+void SettingsTest::switchesComeBackAndSkipTheNamePrompt_data()
+{
+    QTest::addColumn<int>("schakelaar"); // the row chosen: uit, 1 knop, 2 knoppen
+    QTest::addColumn<int>("snelheid");   // the row chosen: 1, 1,5, 2, 3, 5 s
+    QTest::addColumn<int>("scanMs");
+    QTest::newRow("off, as at first") << 0 << 2 << 2000;
+    QTest::newRow("one switch, 3 s") << 1 << 3 << 3000;
+    QTest::newRow("two switches") << 2 << 2 << 2000;
+    QTest::newRow("one switch, 1,5 s") << 1 << 1 << 1500;
+}
+
+// Chosen in the settings panel, kept for the next start, which plays with
+// them at once: no name prompt that a child with switches can't answer.
+void SettingsTest::switchesComeBackAndSkipTheNamePrompt()
+{
+    QFETCH(int, schakelaar);
+    QFETCH(int, snelheid);
+    QFETCH(int, scanMs);
+    BoardFixture fixture;
+    {
+        Run first;
+        QCOMPARE(first.w->ui().cboSchakelaar->currentIndex(), 0);
+        QCOMPARE(first.w->ui().cboSnelheid->currentText(), QString("2 s"));
+        first.w->ui().cboSnelheid->setCurrentIndex(snelheid);
+        first.w->ui().cboSchakelaar->setCurrentIndex(schakelaar);
+    }
+    const pairs::StoredSettings stored = pairs::Settings::load();
+    QCOMPARE(stored.switches, schakelaar);
+    QCOMPARE(stored.scanMs, scanMs);
+
+    Run next;
+    QCOMPARE(next.w->ui().cboSchakelaar->currentIndex(), schakelaar);
+    QCOMPARE(next.w->ui().cboSnelheid->currentIndex(), snelheid);
+    using Mode = spel::Scanner::Mode;
+    QCOMPARE(next.w->scanner().mode(), schakelaar == 0   ? Mode::Off
+                                       : schakelaar == 1 ? Mode::OneSwitch
+                                                         : Mode::TwoSwitches);
+    QCOMPARE(next.w->scanner().scanMs(), scanMs);
+    QCOMPARE(next.programma->Naam, schakelaar == 0 ? QString("Sanne") : QString("plonkie"));
     QVERIFY(settingsWarnings.isEmpty());
 }
 

@@ -69,6 +69,7 @@ private slots:
     void recordedFromTheMicrophone();
     void teachersRecordingSaysTheName_data();
     void teachersRecordingSaysTheName();
+    void theEndOfATextIsToldNotOfOneCut();
 
 private:
     qint64 mark() const { return QFileInfo(m_output).size(); }
@@ -600,6 +601,25 @@ void SpeechAudioTest::teachersRecordingSaysTheName()
         const double effect = loudness(recorded, blip, nameStart);
         QVERIFY2(heardName.rmsDbfs >= effect - 2.0, "the recording is more than 2 dB quieter than the blip");
     }
+}
+
+// The switches wait for a name to end: the end is told once the name has
+// been heard, and a text cut by the next one tells nothing.
+void SpeechAudioTest::theEndOfATextIsToldNotOfOneCut()
+{
+    BoardFixture fixture;
+    toolkit::Speech &speech = toolkit::Speech::instance();
+    QSignalSpy ended(&speech, &toolkit::Speech::speechEnded);
+    const qint64 before = mark();
+    speech.say(QStringLiteral("Sleep de beeldjes uit het gele vak naar het rode bolletje"));
+    QVERIFY(heardSince(before, 0.5).peak > Loud);
+    QVERIFY(ended.isEmpty());
+    speech.say(QStringLiteral("koe"));
+    QVERIFY(ended.wait(5000));
+    // Told after the short name, not at the long text's cut: nothing is left to hear.
+    const qint64 after = mark() + qint64(0.1 * m_rate) * m_frameBytes;
+    QCOMPARE(heardSince(after, 0.5).peak, 0);
+    QCOMPARE(ended.size(), 1);
 }
 
 QTEST_MAIN(SpeechAudioTest)

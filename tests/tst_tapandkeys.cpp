@@ -11,7 +11,9 @@
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Label.h"
 #include "toolkit/controls/Shape.h"
+#include "toolkit/controls/Timer.h"
 #include "toolkit/sound/SoundEffects.h"
+#include "toolkit/sound/Speech.h"
 
 #include <QPointingDevice>
 #include <QtTest>
@@ -35,6 +37,9 @@ private slots:
     void enterAndSpaceClickIconsAndPanelControls_data();
     void enterAndSpaceClickIconsAndPanelControls();
     void focusMarkShowsOnlyForTheKeyboard();
+    void roundsPlayedWithSwitches_data();
+    void roundsPlayedWithSwitches();
+    void switchesSayWhatIsLit();
 
 private:
     static void showActive(frmPlonkies &w);
@@ -44,6 +49,10 @@ private:
     static void keysToCard(frmPlonkies &w, int from, int to);
     static bool inHand(frmPlonkies &w, int card);
     static void verifyFilled(frmPlonkies &w, int card);
+    // A switch pressed as a child does: down, held past the bounce, up.
+    static void pressSwitch(frmPlonkies &w, Qt::Key key);
+    // Brings the item lit with the switches and chooses it.
+    static void chooseWithSwitches(frmPlonkies &w, spel::Scanner::Item wanted, QSignalSpy &lit);
 };
 
 void TapAndKeysTest::showActive(frmPlonkies &w)
@@ -374,8 +383,8 @@ void TapAndKeysTest::tabReachesWhatTheMouseCan()
         w.imgInstellen_Click();
         // The panels from the top down, "Sluiten" last. A group of options is
         // one stop, at its selected option; arrows choose in it.
-        expected << w.ui().chkGrootBord << w.ui().cboThema << w.ui().chkGeluid << w.ui().optNiveau1
-                 << w.ui().cmdInstellen;
+        expected << w.ui().cboSchakelaar << w.ui().cboSnelheid << w.ui().chkGrootBord << w.ui().cboThema
+                 << w.ui().chkGeluid << w.ui().optNiveau1 << w.ui().cmdInstellen;
     } else if (open == "music") {
         // The tune icon opens its panel and is disabled while it is open:
         // the mark goes on to the next icon.
@@ -504,6 +513,156 @@ void TapAndKeysTest::focusMarkShowsOnlyForTheKeyboard()
     const QColor outline = colourAt(onBand);
     QVERIFY(outline != markColour);
     QCOMPARE(outline, w.ui().imgBeeld1[1]->outline());
+}
+
+namespace {
+// The scan's clock runs twenty times as fast, for as long as the test's board lives.
+constexpr double SwitchTimeScale = 0.05;
+struct FastScan
+{
+    FastScan() { toolkit::Timer::setTimeScale(SwitchTimeScale); }
+    ~FastScan() { toolkit::Timer::setTimeScale(1.0); }
+};
+using Kind = spel::Scanner::Kind;
+} // namespace
+
+void TapAndKeysTest::pressSwitch(frmPlonkies &w, Qt::Key key)
+{
+    QTest::keyPress(w.windowHandle(), key);
+    // Longer than the bounce on the scan's clock; longer still does no harm.
+    QTest::qWait(int(spel::Scanner::ShortestPressMs * 1.5 * toolkit::Timer::timeScale()) + 1);
+    QTest::keyRelease(w.windowHandle(), key);
+}
+
+void TapAndKeysTest::chooseWithSwitches(frmPlonkies &w, spel::Scanner::Item wanted, QSignalSpy &lit)
+{
+    const bool oneSwitch = w.scanner().mode() == spel::Scanner::Mode::OneSwitch;
+    // A press just after a choice counts for nothing.
+    QTest::qWait(int(spel::Scanner::RepeatAfterChoiceMs * 1.2 * toolkit::Timer::timeScale()) + 1);
+    for (int steps = 0; w.scanner().highlighted() != wanted || w.scanner().resting(); ++steps) {
+        QVERIFY2(steps < 40, "the item is never lit");
+        if (oneSwitch && w.scanner().resting())
+            pressSwitch(w, Qt::Key_Space); // only starts it again
+        else if (oneSwitch)
+            QVERIFY(lit.wait(5000));
+        else
+            pressSwitch(w, Qt::Key_Space);
+    }
+    // Pressed before the event loop runs again: still lit as the switch goes down.
+    pressSwitch(w, oneSwitch ? Qt::Key_Space : Qt::Key_Return);
+}
+
+void TapAndKeysTest::roundsPlayedWithSwitches_data()
+{
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<bool>("big");
+    QTest::newRow("one switch") << 1 << false;
+    QTest::newRow("two switches") << 2 << false;
+    QTest::newRow("two switches, groot bord") << 2 << true;
+}
+
+// A whole round and the start of the next with Space alone (one switch) or
+// Space and Enter (two): the mark where the scan is, a wrong target that
+// keeps the card, "terug", and "Nog eens ?".
+void TapAndKeysTest::roundsPlayedWithSwitches()
+{
+    QFETCH(int, switches);
+    QFETCH(bool, big);
+    BoardFixture fixture;
+    FastScan fast;
+    pairs::StoredSettings settings;
+    settings.switches = switches;
+    settings.scanMs = 1000;
+    settings.bigBoard = big;
+    settings.sound = false; // no name to wait for
+    frmPlonkies w(settings);
+    GameAudio audio(&w);
+    showActive(w);
+    QSignalSpy lit(&w, &frmPlonkies::scanLit);
+    toolkit::FocusMark &mark = w.focusMark();
+
+    // The top card is lit, in the scan's blue, thicker than the keyboard's mark.
+    QCOMPARE(w.scanner().highlighted(), (spel::Scanner::Item{Kind::Card, 0}));
+    QCOMPARE(mark.scannedWidget(), w.ui().imgBeeld1[0]);
+    QVERIFY(mark.isVisible());
+    QVERIFY(mark.scanWidth() >= (big ? 8 * w.layoutScale().factor - 1 : 8));
+    const QColor blue = mark.scanColor();
+
+    // A mouse move does not stop the scan.
+    QTest::mouseMove(w.windowHandle(), centreIn(w, w.ui().imgBeeld3[1]));
+    if (switches == 1)
+        QVERIFY(lit.wait(5000));
+
+    // A card, and "terug" puts it back.
+    chooseWithSwitches(w, {Kind::Card, 1}, lit);
+    QVERIFY(inHand(w, 1));
+    QCOMPARE(mark.scannedWidget(), w.ui().imgBeeld2[0]);
+    QVERIFY(mark.scanColor() != blue);
+    chooseWithSwitches(w, {Kind::Back, 1}, lit);
+    QCOMPARE(w.pickedCard(), -1);
+    QCOMPARE(mark.scannedWidget(), w.ui().imgBeeld1[0]);
+    QCOMPARE(mark.scanColor(), blue);
+
+    // A wrong target keeps the card in hand and lights the targets again.
+    chooseWithSwitches(w, {Kind::Card, 2}, lit);
+    const int wrong = (matchingTarget(w, 2) + 1) % 4;
+    chooseWithSwitches(w, {Kind::Target, wrong}, lit);
+    QVERIFY(inHand(w, 2));
+    QVERIFY(w.ui().imgBeeld2[wrong]->picture().isNull());
+    QCOMPARE(w.scanner().highlighted(), (spel::Scanner::Item{Kind::Target, 0}));
+
+    for (int card : {2, 0, 3, 1}) {
+        if (card != 2)
+            chooseWithSwitches(w, {Kind::Card, card}, lit);
+        QVERIFY(inHand(w, card));
+        chooseWithSwitches(w, {Kind::Target, matchingTarget(w, card)}, lit);
+        verifyFilled(w, card);
+        QCOMPARE(w.pickedCard(), -1);
+    }
+    QCOMPARE(w.oefening().txtTotaal(), QString("4"));
+    // "Nog eens ?" alone, and it deals the next round, lit from its top card.
+    QCOMPARE(w.scanner().items().size(), 1);
+    QCOMPARE(mark.scannedWidget(), w.ui().cmdOpnieuw);
+    chooseWithSwitches(w, {Kind::Again, -1}, lit);
+    QVERIFY(w.ui().cmdOpnieuw->isHidden());
+    QCOMPARE(w.oefening().txtTotaal(), QString("0"));
+    QCOMPARE(mark.scannedWidget(), w.ui().imgBeeld1[0]);
+    chooseWithSwitches(w, {Kind::Card, 3}, lit);
+    chooseWithSwitches(w, {Kind::Target, matchingTarget(w, 3)}, lit);
+    verifyFilled(w, 3);
+
+    // The mouse still plays: a tap picks a card up, and the scan follows it to the targets.
+    tap(w, centreIn(w, w.ui().imgBeeld1[0]));
+    QVERIFY(inHand(w, 0));
+    QTRY_COMPARE(w.scanner().highlighted().kind, Kind::Target);
+    QCOMPARE(mark.scannedWidget(), w.ui().imgBeeld2[w.scanner().items().first().index]);
+    QVERIFY(mark.isVisible());
+}
+
+// With the sounds on, each item lit is said: a card's name, over a target the
+// partner's it stands under.
+void TapAndKeysTest::switchesSayWhatIsLit()
+{
+    BoardFixture fixture;
+    FastScan fast;
+    pairs::StoredSettings settings;
+    settings.switches = 2;
+    frmPlonkies w(settings);
+    GameAudio audio(&w);
+    showActive(w);
+    QSignalSpy said(&toolkit::Speech::instance(), &toolkit::Speech::speakRequested);
+    QSignalSpy lit(&w, &frmPlonkies::scanLit);
+    chooseWithSwitches(w, {Kind::Card, 2}, lit);
+    QVERIFY(inHand(w, 2));
+    QTest::qWait(int(spel::Scanner::RepeatAfterChoiceMs * 1.2 * SwitchTimeScale) + 1);
+    pressSwitch(w, Qt::Key_Space);
+    QCOMPARE(w.scanner().highlighted(), (spel::Scanner::Item{Kind::Target, 1}));
+    QStringList texts;
+    for (const QList<QVariant> &call : std::as_const(said))
+        texts << call.at(0).toString();
+    const spel::Oefening &o = w.oefening();
+    QCOMPARE(texts, QStringList({o.BronNaam(1), o.BronNaam(2), o.BronNaam(2), w.ui().lblBeeld3[0]->caption(),
+                                 w.ui().lblBeeld3[1]->caption()}));
 }
 
 QTEST_MAIN(TapAndKeysTest)

@@ -120,6 +120,7 @@ PLONKIES_AUDIO_EXPORT const PlonkiesAudioApi *plonkies_audio_api()
         table.record_level = plonkies_record_level;
         table.record_frames = plonkies_record_frames;
         table.speech_play = plonkies_speech_play;
+        table.speech_on_ended = plonkies_speech_on_ended;
         return table;
     }();
     return &api;

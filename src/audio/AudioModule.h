@@ -40,6 +40,10 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_say(const char *text, int afterEffect
 PLONKIES_AUDIO_EXPORT void plonkies_speech_stop(void);
 PLONKIES_AUDIO_EXPORT int plonkies_speech_busy(void);
 PLONKIES_AUDIO_EXPORT void plonkies_speech_close(void);
+/* Since version 3: ended(context) is called, on the audio thread, when a text
+ * said has been heard to its end or made no sound; not for one cut by a new
+ * say or a stop. A null ended stops the calls. */
+PLONKIES_AUDIO_EXPORT void plonkies_speech_on_ended(void (*ended)(void *context), void *context);
 
 /* A teacher's recorded voice: capture from the default microphone as 16-bit
  * mono at 44100 Hz, at most maxFrames, and a recording played in place of a
@@ -87,6 +91,7 @@ typedef struct PlonkiesAudioApi
     int (*record_level)(void);
     int (*record_frames)(void);
     void (*speech_play)(const short *samples, int frames, int afterEffect, const char *thenEffect);
+    void (*speech_on_ended)(void (*ended)(void *context), void *context);
 } PlonkiesAudioApi;
 
 /* The module's one entry point: the table above, filled in and never freed. */

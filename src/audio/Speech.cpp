@@ -106,6 +106,21 @@ std::atomic<Mix_Chunk *> effectAfterSpeech{nullptr};
 
 unsigned synthesising = 0; // the serial of the text being synthesised
 
+// Who hears that a text was said to its end; set once the voice is open.
+std::mutex endedLock;
+void (*endedCall)(void *) = nullptr;
+void *endedContext = nullptr;
+// Set on the thread that halts the speech channel, which reports the halt
+// itself: a text cut short did not end.
+thread_local bool cutting = false;
+
+void tellEnded()
+{
+    std::lock_guard<std::mutex> hold(endedLock);
+    if (endedCall)
+        endedCall(endedContext);
+}
+
 int collectSamples(short *wav, int count, espeak_EVENT *)
 {
     // A newer say or a stop: the rest of this text is wasted work.
@@ -227,6 +242,8 @@ void channelFinished(int channel)
     else if (channel == SpeechChannel) {
         playOn(EffectChannel, effectAfterSpeech.exchange(nullptr));
         if (Playing *said = playing.exchange(nullptr)) {
+            if (!cutting)
+                tellEnded();
             delete said; // said: only the voice's own samples stay
             // The device copy was the largest block in the heap; without a
             // trim its pages stay with the game until something reuses them.
@@ -242,7 +259,9 @@ void cutSpeech()
     effectAfterSpeech.store(nullptr);
     // The mixer's lock: once the halt returns, the audio thread has neither the
     // old text playing nor can it start it, so it can go.
+    cutting = true;
     Mix_HaltChannel(SpeechChannel);
+    cutting = false;
     delete playing.exchange(nullptr);
 }
 
@@ -261,6 +280,7 @@ void start(const Request &request, Playing *said)
     if (!chunk) {
         if (request.then)
             Mix_PlayChannel(EffectChannel, request.then, 0);
+        tellEnded(); // nothing to hear: nothing to wait for
         return;
     }
     // Both are in their slots before anything can start the speech, so the
@@ -398,6 +418,13 @@ PLONKIES_AUDIO_EXPORT void plonkies_speech_stop()
     ++voice->serial;
     voice->waiting = false;
     voice->busy.store(false);
+}
+
+PLONKIES_AUDIO_EXPORT void plonkies_speech_on_ended(void (*ended)(void *context), void *context)
+{
+    std::lock_guard<std::mutex> hold(endedLock);
+    endedCall = ended;
+    endedContext = context;
 }
 
 PLONKIES_AUDIO_EXPORT int plonkies_speech_busy()

@@ -37,6 +37,9 @@ public:
 signals:
     // The music changed, by the board or by itself (a tune that fails).
     void musicChanged();
+    // A text said has been heard to its end (not one cut by a new say or a
+    // stop); at once when there is no voice to say it.
+    void speechEnded();
 };
 
 } // namespace board

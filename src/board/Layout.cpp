@@ -171,20 +171,43 @@ void frmPlonkies::createLayout()
     m_ui.cmdInstellen->setFont(layoutFont("Arial", 15.75));
 
     // Stacked on the sounds panel as that one is on the level's, reaching up
-    // over the card column and the eyes. Rows to come go on top: the caption
+    // over the card column and the eyes. Rows go on top: the caption
     // and "groot bord" move up by 480 twips a row and the frame grows upward
-    // by as much, its top still below the instruction.
-    m_ui.fraMore = makeFrame(this, 1440, MoreTop, 3375, 4575 - MoreTop, InstructionBlue, layoutFont("Arial", 14.25),
-                             QStringLiteral("hoe wil je spelen ?"));
+    // by as much, its top still below the instruction. Two rows so far: the
+    // switches and their speed.
+    constexpr double Rows = 2;
+    constexpr double Row = 480;
+    m_ui.fraMore = makeFrame(this, 1440, MoreTop - Rows * Row, 3375, 4575 - MoreTop + Rows * Row, InstructionBlue,
+                             layoutFont("Arial", 14.25), QStringLiteral("hoe wil je spelen ?"));
+    // Play with switches, and how long each item stays lit with one.
+    m_ui.lblSchakelaar = makeLabel(m_ui.fraMore, 240, 420, 1395, 300, InstructionBlue, 12, Qt::AlignLeft,
+                                   QStringLiteral("schakelaar :"));
+    m_ui.cboSchakelaar = new ChoiceBox(m_ui.fraMore, PaleYellow, Qt::black);
+    placeWidget(m_ui.cboSchakelaar, 1635, 360, 1650, 435);
+    m_ui.cboSchakelaar->setChoices({{QStringLiteral("0"), QStringLiteral("uit"), QString(), QString()},
+                                    {QStringLiteral("1"), QStringLiteral("1 knop"), QString(), QString()},
+                                    {QStringLiteral("2"), QStringLiteral("2 knoppen"), QString(), QString()}});
+    m_ui.lblSnelheid = makeLabel(m_ui.fraMore, 240, 420 + Row, 1395, 300, InstructionBlue, 12, Qt::AlignLeft,
+                                 QStringLiteral("snelheid :"));
+    m_ui.cboSnelheid = new ChoiceBox(m_ui.fraMore, PaleYellow, Qt::black);
+    placeWidget(m_ui.cboSnelheid, 1635, 360 + Row, 1650, 435);
+    m_ui.cboSnelheid->setChoices({{QStringLiteral("1000"), QStringLiteral("1 s"), QString(), QString()},
+                                  {QStringLiteral("1500"), QStringLiteral("1,5 s"), QString(), QString()},
+                                  {QStringLiteral("2000"), QStringLiteral("2 s"), QString(), QString()},
+                                  {QStringLiteral("3000"), QStringLiteral("3 s"), QString(), QString()},
+                                  {QStringLiteral("5000"), QStringLiteral("5 s"), QString(), QString()}});
+    m_ui.cboSnelheid->setCurrentId(QStringLiteral("2000"));
+    for (ChoiceBox *box : {m_ui.cboSchakelaar, m_ui.cboSnelheid})
+        box->setFont(layoutFont("Arial", 12, true));
     m_ui.chkGrootBord = makeCheckBox(m_ui.fraMore, QStringLiteral("groot bord"), PaleYellow, Red);
-    placeWidget(m_ui.chkGrootBord, 240, 360, 2535, 495);
+    placeWidget(m_ui.chkGrootBord, 240, 360 + Rows * Row, 2535, 495);
     m_ui.chkGrootBord->setFont(layoutFont("Arial", 14.25, true));
     // The theme: which pairs the next exercise deals from. The chooser has
     // the whole width, so the longest shipped name shows whole.
-    m_ui.lblThema = makeLabel(m_ui.fraMore, 240, 900, 2895, 300, InstructionBlue, 12, Qt::AlignLeft,
+    m_ui.lblThema = makeLabel(m_ui.fraMore, 240, 900 + Rows * Row, 2895, 300, InstructionBlue, 12, Qt::AlignLeft,
                               QStringLiteral("thema :"));
     m_ui.cboThema = new ChoiceBox(m_ui.fraMore, PaleYellow, Qt::black);
-    placeWidget(m_ui.cboThema, 60, 1200, 3225, 495);
+    placeWidget(m_ui.cboThema, 60, 1200 + Rows * Row, 3225, 495);
     m_ui.cboThema->setFont(layoutFont("Arial", 12, true));
 
     m_ui.fraInstellen2 = makeFrame(this, 1440, 4560, 3375, 855, InstructionBlue, layoutFont("Arial", 14.25),
@@ -221,6 +244,8 @@ void frmPlonkies::createLayout()
     m_ui.tmrTitel = new Timer(this, 600);
     m_ui.tmrOgen1 = new Timer(this, 100);
     m_ui.tmrOgen2 = new Timer(this, 3000);
+    m_ui.tmrScan = new Timer(this, spel::Scanner::DefaultScanMs);
+    m_ui.tmrScan->setEnabled(false);
 
     m_drag = new DragController(this);
     m_ogen = std::make_unique<Ogen>(Ogen::Controls{m_ui.imgOgen, m_ui.Pupil, m_ui.Image1, m_ui.tmrOgen2});

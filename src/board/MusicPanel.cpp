@@ -65,8 +65,11 @@ void frmPlonkies::setAudio(BoardAudio *audio)
     if (m_audio) {
         connect(m_audio, &BoardAudio::musicChanged, this, &frmPlonkies::showMusicState);
         m_audio->setPlayedPairsFile(m_dealer.source());
+        connect(m_audio, &BoardAudio::speechEnded, this, &frmPlonkies::speechEnded);
     }
     showMusicState();
+    // The names are said from now on, and the scan waits for them.
+    followBoard(true);
 }
 
 } // namespace board

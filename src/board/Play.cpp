@@ -59,6 +59,7 @@ void frmPlonkies::showDrop(int j, Drop drop, const Picture &picture)
     // The card's name follows the blip; at the fourth target the ending sound
     // follows the name, so neither cuts the other off.
     const bool complete = drop == Drop::Complete;
+    boardChanged();
     if (m_audio && m_ui.chkGeluid->isChecked()) {
         m_audio->playEffect(Directories::programPath(QStringLiteral("\\Geluid\\blip.wav")));
         if (!complete)
@@ -121,6 +122,7 @@ void frmPlonkies::pickUpCard(int i)
     m_dealer.oefening().pickCard(i);
     m_ui.imgDrag->setPicture(m_ui.imgBeeld1[i]->picture());
     m_ui.imgBeeld1[i]->setOutline(PickedOutline);
+    boardChanged();
     emit cardPickedUp(i);
 }
 
@@ -130,6 +132,7 @@ void frmPlonkies::putDownCard()
         return;
     m_ui.imgBeeld1[m_pickedCard]->setOutline(QColor());
     m_pickedCard = -1;
+    boardChanged();
 }
 
 } // namespace board

@@ -89,6 +89,8 @@ void frmPlonkies::Form_Load()
                                  << "partners:" << partners.join(QLatin1Char(','));
     }
     m_dealer.dealt();
+    // Switches start over the new round's cards.
+    followBoard(true);
     // Told after the set-up, which no other event may interrupt, and in one
     // message: a box per picture would make a child click through four.
     const QStringList problems = m_dealer.takeProblems();
@@ -254,8 +256,12 @@ void frmPlonkies::applySettings(const pairs::StoredSettings &settings)
     m_ui.cboThema->setEnabled(!fixed("theme"));
     m_ui.imgMuziek->setEnabled(!fixed("music"));
     m_ui.imgMuziek2->setEnabled(!fixed("tune"));
+    m_ui.cboSchakelaar->setEnabled(!fixed("switches"));
+    m_ui.cboSnelheid->setEnabled(!fixed("scanTime"));
     m_ui.chkGeluid->setChecked(settings.sound);
     m_ui.chkGrootBord->setChecked(settings.bigBoard);
+    m_ui.cboSchakelaar->setCurrentId(QString::number(settings.switches));
+    m_ui.cboSnelheid->setCurrentId(QString::number(settings.scanMs));
     m_musicOn = settings.music;
     m_chosenTune = settings.tune;
     showMusicState();
@@ -276,6 +282,8 @@ void frmPlonkies::applySettings(const pairs::StoredSettings &settings)
     connect(m_ui.chkGeluid, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.chkGrootBord, &QCheckBox::toggled, this, &frmPlonkies::settingsChanged);
     connect(m_ui.cboThema, &QComboBox::currentIndexChanged, this, &frmPlonkies::settingsChanged);
+    connect(m_ui.cboSchakelaar, &QComboBox::currentIndexChanged, this, &frmPlonkies::settingsChanged);
+    connect(m_ui.cboSnelheid, &QComboBox::currentIndexChanged, this, &frmPlonkies::settingsChanged);
 }
 
 pairs::StoredSettings frmPlonkies::settings() const
@@ -286,6 +294,8 @@ pairs::StoredSettings frmPlonkies::settings() const
     settings.music = m_musicOn;
     settings.tune = m_chosenTune;
     settings.bigBoard = m_ui.chkGrootBord->isChecked();
+    settings.switches = m_ui.cboSchakelaar->currentId().toInt();
+    settings.scanMs = m_ui.cboSnelheid->currentId().toInt();
     // The default (the first) is kept as none, so own pairs that turn up
     // later are taken as the default then.
     settings.theme = !m_keptTheme.isEmpty()              ? m_keptTheme

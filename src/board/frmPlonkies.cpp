@@ -27,6 +27,7 @@ frmPlonkies::frmPlonkies(const pairs::StoredSettings &settings, const QString &p
     if (isPreview())
         setUpPreview();
     setUpKeyboard();
+    setUpSwitches();
     connectHandlers();
     Form_Load();
 }
@@ -162,7 +163,7 @@ void frmPlonkies::closeEvent(QCloseEvent *event)
     Form::closeEvent(event);
     // The window's timers run until it is closed, not until it is deleted.
     if (event->isAccepted()) {
-        for (Timer *timer : {m_ui.tmrTitel, m_ui.tmrOgen1, m_ui.tmrOgen2})
+        for (Timer *timer : {m_ui.tmrTitel, m_ui.tmrOgen1, m_ui.tmrOgen2, m_ui.tmrScan})
             timer->setEnabled(false);
     }
 }

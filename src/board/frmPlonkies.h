@@ -6,9 +6,11 @@
 #include "pairs/Settings.h"
 #include "pairs/Themes.h"
 #include "spel/Dealer.h"
+#include "spel/Scanner.h"
 #include "toolkit/controls/Form.h"
 #include "toolkit/controls/Picture.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointer>
 #include <QStringList>
@@ -78,6 +80,8 @@ public:
     // The card picked up by a tap or a key, or -1.
     int pickedCard() const { return m_pickedCard; }
     toolkit::FocusMark &focusMark() { return *m_focusMark; }
+    // What the switches light and how.
+    const spel::Scanner &scanner() const { return m_scanner; }
 
     int niveau() const;
     // The settings as the controls and the music now have them.
@@ -98,6 +102,8 @@ signals:
     void cardPickedUp(int i);
     // The level, the sound switch, the music switch or the tune was changed.
     void settingsChanged();
+    // The switches' scan lit an item (scanner().highlighted()), or the same again.
+    void scanLit();
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -107,6 +113,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void closeButtonPressed() override;
     void closeEvent(QCloseEvent *event) override;
+    // While switches scan: their keys, from whichever control of the window has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The handlers of the child's own moves, wired to the controls.
@@ -134,6 +142,11 @@ private:
     void Form_Click();
     // Play by keyboard: a focus mark over the cards, the targets and the controls.
     void Form_KeyDown(int key);
+    // Play with switches: the scan's clock, the choice of "schakelaar" or
+    // "snelheid", and the end of a name said.
+    void tmrScan_Timer();
+    void cboSchakelaar_Click();
+    void speechEnded();
 
     bool isPreview() const { return !m_previewPairs.isEmpty(); }
     void createLayout();
@@ -168,6 +181,18 @@ private:
     // After a right drop: the next card still to place, after card i.
     void markNextCard(int i);
     bool cardPlaced(int i) const;
+    void setUpSwitches();
+    spel::Scanner::Mode switchMode() const;
+    qint64 scanNow() const;
+    spel::Scanner::Round scanRound() const;
+    // The scan starts again over what the board offers now: always, or only
+    // when a move (by mouse, key or switch) changed it.
+    void followBoard(bool always);
+    // A change by mouse or key, followed once the event is done.
+    void boardChanged();
+    // Moves the mark, says the name, and sets the timer for the next step.
+    void showScan();
+    void switchKey(int which, bool down);
 
     QString m_previewPairs;
     frmPlonkiesUi m_ui;
@@ -180,6 +205,13 @@ private:
     toolkit::FocusMark *m_focusMark = nullptr;
     bool m_markAppeared = false; // this key brought the mark up
     int m_pickedCard = -1;
+    spel::Scanner m_scanner;
+    QElapsedTimer m_scanClock;
+    spel::Scanner::Round m_scanRound;
+    bool m_scanned = false;
+    bool m_followPending = false;
+    bool m_switchKeys = false;
+    quint64 m_scanLightings = 0;
     QPoint m_formPressPos;
     bool m_formPressed = false;
     QList<pairs::Theme> m_themes;

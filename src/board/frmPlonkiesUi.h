@@ -64,8 +64,12 @@ struct frmPlonkiesUi
     QRadioButton *optNiveau1 = nullptr;
     QRadioButton *optNiveau2 = nullptr;
     toolkit::CommandButton *cmdInstellen = nullptr;
-    // How to play: the big board and the theme.
+    // How to play: the switches and their speed, the big board and the theme.
     toolkit::Frame *fraMore = nullptr;
+    toolkit::Label *lblSchakelaar = nullptr;
+    toolkit::ChoiceBox *cboSchakelaar = nullptr; // ids "0" off, "1" one switch, "2" two
+    toolkit::Label *lblSnelheid = nullptr;
+    toolkit::ChoiceBox *cboSnelheid = nullptr; // ids the scan time in ms
     QCheckBox *chkGrootBord = nullptr;
     toolkit::Label *lblThema = nullptr;
     toolkit::ChoiceBox *cboThema = nullptr;
@@ -83,6 +87,8 @@ struct frmPlonkiesUi
     toolkit::Timer *tmrTitel = nullptr;
     toolkit::Timer *tmrOgen1 = nullptr;
     toolkit::Timer *tmrOgen2 = nullptr;
+    // Runs only while switches scan the board.
+    toolkit::Timer *tmrScan = nullptr;
 };
 
 } // namespace board

@@ -1,5 +1,6 @@
 #include "pairs/Settings.h"
 #include "pairs/Themes.h"
+#include "spel/Scanner.h"
 #include "spel/Tunes.h"
 #include "toolkit/files/FileWrite.h"
 #include "toolkit/files/SafeFile.h"
@@ -76,7 +77,29 @@ const Key Keys[] = {
      [](const StoredSettings &a, const StoredSettings &b) { return a.level == b.level; },
      copyField<int, &StoredSettings::level>},
     switchKey<&StoredSettings::music>("music", true),
+    {"scanTime", false,
+     [](const QString &text, StoredSettings *out) {
+         bool number = false;
+         const int ms = text.toInt(&number);
+         if (!number || !spel::Scanner::isScanTime(ms) || text != QString::number(ms))
+             return false;
+         out->scanMs = ms;
+         return true;
+     },
+     [](const StoredSettings &s) { return QByteArray::number(s.scanMs); },
+     [](const StoredSettings &a, const StoredSettings &b) { return a.scanMs == b.scanMs; },
+     copyField<int, &StoredSettings::scanMs>},
     switchKey<&StoredSettings::sound>("sound", true),
+    {"switches", false,
+     [](const QString &text, StoredSettings *out) {
+         if (text != QLatin1String("0") && text != QLatin1String("1") && text != QLatin1String("2"))
+             return false;
+         out->switches = text.toInt();
+         return true;
+     },
+     [](const StoredSettings &s) { return QByteArray::number(std::clamp(s.switches, 0, 2)); },
+     [](const StoredSettings &a, const StoredSettings &b) { return a.switches == b.switches; },
+     copyField<int, &StoredSettings::switches>},
     // A theme no list can give costs only the theme: the default is played
     // and the teacher's other choices stay.
     {"theme", false,

@@ -20,6 +20,10 @@ struct StoredSettings
     // panel shows and a user can't change.
     bool klasmodus = false;
     QStringList fixed;
+    // Play with switches ("schakelaar"): 0 off, 1 one switch, 2 two switches;
+    // and the scan time of one switch ("snelheid"), in ms.
+    int switches = 0;
+    int scanMs = 2000;
     bool operator==(const StoredSettings &other) const;
 };
 

@@ -20,6 +20,8 @@ GameAudio::GameAudio(frmPlonkies *board)
     // The player's own changes (a tune that fails, the start's intro) show too.
     if (frmMuziek *host = frmMuziek::instance())
         connect(host->MediaPlayer1, &MediaPlayer::operation, this, &BoardAudio::musicChanged);
+    // Told to the board, whose switches wait for each name lit.
+    connect(&Speech::instance(), &Speech::speechEnded, this, &BoardAudio::speechEnded);
     board->setAudio(this);
 }
 

@@ -189,8 +189,12 @@ bool Programma::klasmodus()
 
 void Programma::welcomeChild(board::frmPlonkies *hoofdvenster)
 {
-    hoofdvenster->sayNameQuestion();
-    Naam = toolkit::askText(hoofdvenster, frmIntro::NaamTitel, frmIntro::NaamVraag);
+    // A child who plays with switches can't type: no grown-up needed at every
+    // start, as Escape skips the prompt.
+    if (hoofdvenster->scanner().mode() == spel::Scanner::Mode::Off) {
+        hoofdvenster->sayNameQuestion();
+        Naam = toolkit::askText(hoofdvenster, frmIntro::NaamTitel, frmIntro::NaamVraag);
+    }
     if (Naam.isEmpty())
         Naam = QStringLiteral("plonkie");
     hoofdvenster->sayInstruction();

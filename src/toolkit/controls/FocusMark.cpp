@@ -56,7 +56,13 @@ bool FocusMark::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     // The marked control moved or took a new size (a new scale of the window).
-    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && watched == markedWidget()) {
+    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible()
+        && (watched == markedWidget() || (m_scanned && watched == m_scanned))) {
+        follow();
+        return false;
+    }
+    // The control lit by the switches came into sight (its window shown).
+    if (m_scanned && watched == m_scanned && (type == QEvent::Show || type == QEvent::Hide)) {
         follow();
         return false;
     }
@@ -83,8 +89,31 @@ void FocusMark::setKeyboardInUse(bool inUse)
     follow();
 }
 
+void FocusMark::setScanned(QWidget *widget, int width, const QColor &color)
+{
+    m_scanned = widget;
+    m_scanWidth = std::max(Width, width);
+    m_scanColor = color;
+    follow();
+}
+
 void FocusMark::follow()
 {
+    if (m_scanned) {
+        if (!m_scanned->isVisible()) {
+            hide();
+            m_tip->hide();
+            return;
+        }
+        // Outside the control, so the picture lit stays whole.
+        const QRect around(m_scanned->mapTo(m_window, QPoint(0, 0)), m_scanned->size());
+        setGeometry(around.adjusted(-m_scanWidth, -m_scanWidth, m_scanWidth, m_scanWidth));
+        m_tip->hide();
+        raise();
+        show();
+        update();
+        return;
+    }
     QWidget *marked = markedWidget();
     if (!marked) {
         hide();
@@ -121,12 +150,13 @@ void FocusMark::placeTip(QWidget *marked)
 void FocusMark::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRectF band = QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0);
-    painter.setPen(QPen(color(), Width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    const int width = m_scanned ? m_scanWidth : Width;
+    const QRectF band = QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    painter.setPen(QPen(m_scanned ? m_scanColor : color(), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawRect(band);
     // A white edge inside keeps the mark clear on dark pictures too.
     painter.setPen(QPen(Qt::white, 2));
-    painter.drawRect(band.adjusted(Width / 2.0 + 1, Width / 2.0 + 1, -Width / 2.0 - 1, -Width / 2.0 - 1));
+    painter.drawRect(band.adjusted(width / 2.0 + 1, width / 2.0 + 1, -width / 2.0 - 1, -width / 2.0 - 1));
 }
 
 } // namespace toolkit

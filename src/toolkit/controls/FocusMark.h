@@ -29,6 +29,14 @@ public:
     static constexpr int Width = 6;
     static int outside(QSize control);
 
+    // Switches scanning the board: the mark stays round the widget lit,
+    // wider and in the colour given, whatever the focus and the mouse do;
+    // none gives the keyboard its mark back.
+    void setScanned(QWidget *widget, int width, const QColor &color);
+    QWidget *scannedWidget() const { return m_scanned; }
+    QColor scanColor() const { return m_scanColor; }
+    int scanWidth() const { return m_scanWidth; }
+
 signals:
     // A key brought the mark up, before that key reaches its window: the
     // key shows where the focus is rather than moving it on.
@@ -46,6 +54,9 @@ private:
     QWidget *m_window;
     QLabel *m_tip;
     bool m_keyboardInUse = false;
+    QPointer<QWidget> m_scanned;
+    int m_scanWidth = Width;
+    QColor m_scanColor;
 };
 
 } // namespace toolkit

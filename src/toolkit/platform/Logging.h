@@ -19,3 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcTexts)
 // The platform and the input method the program started with, and why: silent
 // unless asked for (QT_LOGGING_RULES="plonkies.desktop.info=true").
 Q_DECLARE_LOGGING_CATEGORY(lcDesktop)
+// What the switches light and choose: silent unless asked for
+// (QT_LOGGING_RULES="plonkies.switches.info=true"), for the script that plays
+// the real game with them.
+Q_DECLARE_LOGGING_CATEGORY(lcSwitches)

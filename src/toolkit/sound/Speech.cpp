@@ -36,6 +36,8 @@ Speech &Speech::instance()
 
 Speech::~Speech()
 {
+    if (m_onEnded)
+        m_onEnded(nullptr, nullptr);
     if (m_close)
         m_close();
 }
@@ -58,15 +60,32 @@ bool Speech::open()
     m_close = api->speech_close;
     m_busy = api->speech_busy;
     m_play = api->speech_play;
+    m_onEnded = api->speech_on_ended;
+    m_onEnded(&Speech::endedInModule, this);
     return true;
+}
+
+void Speech::endedInModule(void *context)
+{
+    auto *speech = static_cast<Speech *>(context);
+    QMetaObject::invokeMethod(
+        speech, [speech] { emit speech->speechEnded(); }, Qt::QueuedConnection);
+}
+
+void Speech::endedSilently()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { emit speechEnded(); }, Qt::QueuedConnection);
 }
 
 void Speech::say(const QString &text)
 {
     const QString engineText = mended(text);
     emit speakRequested(text, engineText);
-    if (!open())
+    if (!open()) {
+        endedSilently();
         return;
+    }
     // The teacher's own voice, where she recorded the name.
     const QVector<qint16> recording = recordingOf(m_playedTheme, text);
     if (!recording.isEmpty())
@@ -114,6 +133,7 @@ void Speech::sayAfterEffect(const QString &text, const QString &thenEffect)
     if (!open()) {
         if (!thenEffect.isEmpty())
             SoundEffects::instance().play(thenEffect);
+        endedSilently();
         return;
     }
     // The module plays it, but it is a play request all the same.
@@ -173,8 +193,10 @@ void Speech::sayName(const QString &name, const QString &themeFolder)
 {
     const QString engineText = mended(name, themeTablePath(themeFolder));
     emit speakRequested(name, engineText);
-    if (!open())
+    if (!open()) {
+        endedSilently();
         return;
+    }
     const QVector<qint16> recording = recordingOf(themeFolder, name);
     if (!recording.isEmpty())
         m_play(recording.constData(), int(recording.size()), 0, nullptr);

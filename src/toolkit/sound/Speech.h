@@ -73,6 +73,9 @@ signals:
     // Every speak call, heard or not, with the text the engine gets: what
     // tests check.
     void speakRequested(const QString &text, const QString &engineText);
+    // A text said has been heard to its end (not one cut by a new say or a
+    // stop); without a voice, at once after each say.
+    void speechEnded();
 
 private:
     // A table as read last, read again when the file changed since.
@@ -86,6 +89,10 @@ private:
     Speech() = default;
     // A missing file is an empty table; a theme needs none.
     static void readTable(Table *table, const QString &path, bool mayBeMissing);
+    // Called by the audio module on its own thread.
+    static void endedInModule(void *context);
+    // Nothing will be heard: the end is told all the same, after the say.
+    void endedSilently();
 
     bool m_tried = false;
     Table m_table;
@@ -98,6 +105,7 @@ private:
     void (*m_stop)() = nullptr;
     void (*m_close)() = nullptr;
     int (*m_busy)() = nullptr;
+    void (*m_onEnded)(void (*)(void *), void *) = nullptr;
 };
 
 } // namespace toolkit
