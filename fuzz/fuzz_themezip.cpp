@@ -4,6 +4,7 @@
 // themes folder, no unpacking folder is left behind, a refusal says why, and
 // an imported theme is one plain folder of a theme's own files.
 #include "maker/ThemeArchive.h"
+#include "toolkit/platform/WindowManager.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -13,6 +14,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
+
+// The error boxes' window manager call: no window is shown here, and the
+// window code would bring X11 into the fuzzer.
+void toolkit::windowmanager::withoutMinimiseButton(QWidget *)
+{
+}
 
 namespace {
 
