@@ -6,10 +6,13 @@
 #include "maker/LibrarySearch.h"
 #include "maker/MakerWindow.h"
 #include "maker/PictureImport.h"
+#include "pairs/Contrast.h"
 #include "pairs/PairsReader.h"
 #include "pairs/ThemeCheck.h"
 #include "pairs/Themes.h"
 #include "spel/PairsFile.h"
+#include "toolkit/controls/Colours.h"
+#include "toolkit/controls/Picture.h"
 #include "toolkit/files/Directories.h"
 
 #include <QDir>
@@ -18,6 +21,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <ctime>
 
 using namespace pairs;
@@ -64,6 +69,64 @@ struct Times
     }
 };
 
+// The paleness measure as it was, pow() and cbrt() for every pixel: the
+// baseline the checker's measure is timed against, with the same result.
+double paleShareAsBefore(const QImage &picture, QColor background)
+{
+    using Lab = std::array<double, 3>;
+    const auto lab = [](QColor colour) -> Lab {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const double r = linear(colour.red()), g = linear(colour.green()), b = linear(colour.blue());
+        const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        const double x = f((r * 0.4124 + g * 0.3576 + b * 0.1805) / 0.95047);
+        const double y = f(r * 0.2126 + g * 0.7152 + b * 0.0722);
+        const double z = f((r * 0.0193 + g * 0.1192 + b * 0.9505) / 1.08883);
+        return {116 * y - 16, 500 * (x - y), 200 * (y - z)};
+    };
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width(), h = image.height();
+    const Lab bg = lab(background);
+    QList<quint8> state(qsizetype(w) * h, 0); // 0 shows, 1 faint, 2 reached
+    QList<qsizetype> todo;
+    qsizetype area = 0, merged = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const qsizetype i = qsizetype(y) * w + x;
+            if (qAlpha(row[x]) < 128) {
+                state[i] = 2;
+                todo.append(i);
+                continue;
+            }
+            ++area;
+            const Lab c = lab(QColor::fromRgb(row[x]));
+            if (std::hypot(c[0] - bg[0], c[1] - bg[1], c[2] - bg[2]) >= pairs::contrast::MaxFaintDistance)
+                continue;
+            const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            state[i] = edge ? 2 : 1;
+            if (edge) {
+                todo.append(i);
+                ++merged;
+            }
+        }
+    }
+    while (!todo.isEmpty()) {
+        const qsizetype i = todo.takeLast();
+        const int x = int(i % w);
+        for (const qsizetype j : {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, i - w, i + w}) {
+            if (j >= 0 && j < state.size() && state[j] == 1) {
+                state[j] = 2;
+                ++merged;
+                todo.append(j);
+            }
+        }
+    }
+    return area ? double(merged) / area : 0;
+}
+
 } // namespace
 
 class MakerBench : public QObject
@@ -95,6 +158,42 @@ private slots:
                                     .arg(m_library.all().size())));
         const double each = Times::median(times.wall) / typed.size();
         qInfo("library search: %.2f ms a search; aim 100 ms: %s", each, each < 100 ? "met" : "missed");
+    }
+
+    // The paleness measure of a check (the slow part of checking a theme's
+    // pictures), over 62 library pictures at the size judged, on the board's
+    // two backgrounds, against the measure as it was.
+    void judgePaleness()
+    {
+        QList<QImage> shown;
+        const QList<spel::LibraryPicture> all = m_library.all();
+        for (int i = 0; i < 62; ++i) {
+            const toolkit::Picture picture = toolkit::Picture::load(m_library.pathOf(all.at(i * 6)));
+            const int side = pairs::contrast::JudgedSize;
+            shown << picture.pixmap(QSize(side, side), 1.0).toImage();
+        }
+        const QColor backgrounds[] = {toolkit::Grey, toolkit::PaleYellow};
+        Times before, now;
+        QList<double> old, current;
+        for (int run = 0; run < Runs; ++run) {
+            old.clear();
+            current.clear();
+            before.time([&] {
+                for (const QImage &image : std::as_const(shown))
+                    for (const QColor &background : backgrounds)
+                        old << paleShareAsBefore(image, background);
+            });
+            now.time([&] {
+                for (const QImage &image : std::as_const(shown))
+                    for (const QColor &background : backgrounds)
+                        current << pairs::contrast::mergedShare(image, background);
+            });
+        }
+        QCOMPARE(current, old);
+        before.report("paleness of 62 pictures on 2 backgrounds, as before");
+        now.report("paleness of 62 pictures on 2 backgrounds");
+        qInfo("ratio %.2f (CPU %.2f)", Times::median(now.wall) / Times::median(before.wall),
+              Times::median(now.cpu) / Times::median(before.cpu));
     }
 
     void openTheme_data()

@@ -1,5 +1,6 @@
 #include "pairs/Contrast.h"
 
+#include <QHash>
 #include <QList>
 #include <array>
 #include <cmath>
@@ -9,14 +10,27 @@ namespace pairs::contrast {
 namespace {
 using Lab = std::array<double, 3>;
 
+// A channel's 256 values made linear once: pow() per pixel was most of a
+// theme's check.
+const std::array<double, 256> &linearChannels()
+{
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int channel = 0; channel < 256; ++channel) {
+            const double c = channel / 255.0;
+            values[size_t(channel)] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return table;
+}
+
 // sRGB (D65) to CIE L*a*b*.
 Lab lab(QColor colour)
 {
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    const double r = linear(colour.red()), g = linear(colour.green()), b = linear(colour.blue());
+    const std::array<double, 256> &linear = linearChannels();
+    const double r = linear[size_t(colour.red())], g = linear[size_t(colour.green())],
+                 b = linear[size_t(colour.blue())];
     const auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
     const double x = f((r * 0.4124 + g * 0.3576 + b * 0.1805) / 0.95047);
     const double y = f(r * 0.2126 + g * 0.7152 + b * 0.0722);
@@ -46,6 +60,8 @@ double mergedShare(const QImage &picture, QColor background)
     QList<quint8> state(qsizetype(w) * h, Shows);
     QList<qsizetype> todo;
     qsizetype area = 0, merged = 0;
+    // A picture has far fewer colours than pixels: each is judged once.
+    QHash<QRgb, bool> faintColours;
     for (int y = 0; y < h; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -56,7 +72,11 @@ double mergedShare(const QImage &picture, QColor background)
                 continue;
             }
             ++area;
-            const bool faint = distance(lab(QColor::fromRgb(row[x])), bg) < MaxFaintDistance;
+            const QRgb colour = row[x] & RGB_MASK;
+            auto known = faintColours.constFind(colour);
+            if (known == faintColours.cend())
+                known = faintColours.insert(colour, distance(lab(QColor::fromRgb(colour)), bg) < MaxFaintDistance);
+            const bool faint = known.value();
             if (!faint)
                 continue;
             // A faint pixel on the image's edge touches the background beyond it.
