@@ -257,6 +257,19 @@ void tst_controle::reportsEveryProblem_data()
                                                        "achtergrond",
                                                        BothFine}
                                         << 0;
+    // Drawings are measured beside the reading: the warning still comes in
+    // its place, before a later field's problem on the same line.
+    QTest::newRow("pale drawing before the line's next problem")
+        << pairsFile({{6, shippedLine(6, {{1, "\\Beeld\\bleek.svg"}, {5, WideName.toUtf8()}})}}) << "bleek.svg"
+        << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                      "<rect width=\"100\" height=\"100\" fill=\"#FFFFCC\"/></svg>")
+        << QStringList{"regel 6, veld 1: waarschuwing: beeldje \"\\Beeld\\bleek.svg\" is te bleek voor de gele "
+                       "kolom: 100% ervan valt weg tegen de achtergrond",
+                       QStringLiteral("regel 6, veld 5: de naam \"%1\" is te breed voor zijn vakje (%WIDTH% "
+                                      "beeldpunten; er passen er 148)")
+                           .arg(WideName),
+                       Level1Broken}
+        << 1;
 }
 
 void tst_controle::reportsEveryProblem()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace pairs::contrast {
 
@@ -56,49 +57,62 @@ double mergedShare(const QImage &picture, QColor background)
     if (w == 0 || h == 0)
         return 0;
     const Lab bg = lab(background);
-    enum : quint8 { Shows, Faint, Reached };
-    QList<quint8> state(qsizetype(w) * h, Shows);
-    QList<qsizetype> todo;
+    enum : quint8 { Shows, Faint, Reached, Clear };
+    std::vector<quint8> state(size_t(w) * size_t(h), Shows);
     qsizetype area = 0, merged = 0;
-    // A picture has far fewer colours than pixels: each is judged once.
+    // A picture has far fewer colours than pixels, and runs of one colour:
+    // each colour is judged once.
     QHash<QRgb, bool> faintColours;
+    QRgb lastColour = 0;
+    bool lastFaint = false, haveLast = false;
     for (int y = 0; y < h; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        quint8 *states = state.data() + size_t(y) * size_t(w);
         for (int x = 0; x < w; ++x) {
-            const qsizetype i = qsizetype(y) * w + x;
             if (qAlpha(row[x]) < 128) {
-                state[i] = Reached;
-                todo.append(i);
+                states[x] = Clear;
                 continue;
             }
             ++area;
             const QRgb colour = row[x] & RGB_MASK;
-            auto known = faintColours.constFind(colour);
-            if (known == faintColours.cend())
-                known = faintColours.insert(colour, distance(lab(QColor::fromRgb(colour)), bg) < MaxFaintDistance);
-            const bool faint = known.value();
-            if (!faint)
-                continue;
-            // A faint pixel on the image's edge touches the background beyond it.
-            if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
-                state[i] = Reached;
-                todo.append(i);
-                ++merged;
-            } else {
-                state[i] = Faint;
+            if (!haveLast || colour != lastColour) {
+                auto known = faintColours.constFind(colour);
+                if (known == faintColours.cend())
+                    known = faintColours.insert(colour, distance(lab(QColor::fromRgb(colour)), bg) < MaxFaintDistance);
+                lastColour = colour;
+                lastFaint = known.value();
+                haveLast = true;
             }
+            if (lastFaint)
+                states[x] = Faint;
         }
     }
-    while (!todo.isEmpty()) {
-        const qsizetype i = todo.takeLast();
+    // Faint pixels on the image's edge or beside a clear one touch the
+    // background: the flood starts from them alone, not from every clear pixel.
+    std::vector<qsizetype> todo;
+    const auto reach = [&](qsizetype i) {
+        state[size_t(i)] = Reached;
+        ++merged;
+        todo.push_back(i);
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const qsizetype i = qsizetype(y) * w + x;
+            if (state[size_t(i)] != Faint)
+                continue;
+            if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || state[size_t(i - 1)] == Clear
+                || state[size_t(i + 1)] == Clear || state[size_t(i - w)] == Clear || state[size_t(i + w)] == Clear)
+                reach(i);
+        }
+    }
+    while (!todo.empty()) {
+        const qsizetype i = todo.back();
+        todo.pop_back();
         const int x = int(i % w);
         const qsizetype neighbours[] = {x > 0 ? i - 1 : -1, x < w - 1 ? i + 1 : -1, i - w, i + w};
         for (const qsizetype j : neighbours) {
-            if (j >= 0 && j < state.size() && state[j] == Faint) {
-                state[j] = Reached;
-                ++merged;
-                todo.append(j);
-            }
+            if (j >= 0 && j < qsizetype(state.size()) && state[size_t(j)] == Faint)
+                reach(j);
         }
     }
     return area ? double(merged) / area : 0;

@@ -10,41 +10,69 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
+#include <QThreadPool>
 #include <algorithm>
+#include <future>
+#include <iterator>
+#include <memory>
 
 namespace pairs {
 
 using toolkit::Picture;
 
 namespace {
-// Each background a picture is too pale for, with the share that merges.
-// Kept by the file's bytes for the program's run: the Maker checks again at
-// every edit and a copied theme has the same pictures, and measuring is the
-// slow part of a check.
-QList<QPair<int, double>> paleness(const QString &path, const Picture &picture, const QList<QColor> &backgrounds)
+using Paleness = QList<QPair<int, double>>;
+
+const struct
 {
-    static QHash<QByteArray, QList<QPair<int, double>>> measured;
-    QByteArray bytes;
-    QByteArray key;
-    if (toolkit::readDataFile(path, toolkit::limits::BitmapPicture, &bytes, nullptr))
-        key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    if (!key.isEmpty() && measured.contains(key))
-        return measured.value(key);
-    const QImage shown = picture.pixmap(QSize(contrast::JudgedSize, contrast::JudgedSize), 1.0).toImage();
-    QList<QPair<int, double>> tooPale;
-    for (int b = 0; b < backgrounds.size(); ++b) {
-        const double share = contrast::mergedShare(shown, backgrounds.at(b));
+    QColor colour;
+    const char *name;
+} Backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
+
+// Each background a picture is too pale for, with the share that merges.
+Paleness measure(const QImage &picture)
+{
+    const QImage shown = picture.convertToFormat(QImage::Format_ARGB32);
+    Paleness tooPale;
+    for (int b = 0; b < int(std::size(Backgrounds)); ++b) {
+        const double share = contrast::mergedShare(shown, Backgrounds[b].colour);
         if (share > contrast::MaxMergedShare)
             tooPale.append({b, share});
     }
-    if (!key.isEmpty()) {
-        if (measured.size() > 4000)
-            measured.clear();
-        measured.insert(key, tooPale);
-    }
     return tooPale;
 }
+
+const QSize Judged(contrast::JudgedSize, contrast::JudgedSize);
+
+// Measurements kept by the file's bytes for the program's run: the Maker
+// checks again at every edit and a copied theme has the same pictures, and
+// measuring is the slow part of a check. Main thread only.
+QHash<QByteArray, Paleness> &measured()
+{
+    static QHash<QByteArray, Paleness> kept;
+    return kept;
+}
 } // namespace
+
+// A picture measured on a worker, its warnings put where a measure made
+// in line would have put them.
+struct PairsCheck::Pending
+{
+    std::shared_ptr<std::packaged_task<Paleness()>> task;
+    std::future<Paleness> paleness;
+    QByteArray key;
+    qsizetype at = 0; // index in m_problems
+    int line = 0, field = 0;
+    QString literal;
+};
+
+PairsCheck::PairsCheck() = default;
+PairsCheck::~PairsCheck()
+{
+    // A worker still drawing must not outlive what it reports to.
+    for (Pending &pending : m_pending)
+        pending.paleness.wait();
+}
 
 QString PairsCheck::Problem::describe() const
 {
@@ -109,6 +137,7 @@ void PairsCheck::checkLines(const QList<QStringList> &lines)
                 checkName(line, base + 4 + member, fields.at(base + 4 + member), level);
         }
     }
+    collectPaleness();
     checkRounds();
     checkLevelsDiffer(lines);
 }
@@ -187,18 +216,52 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     if (m_judged.contains(path))
         return;
     m_judged.insert(path);
-    const struct
-    {
-        QColor colour;
-        const char *name;
-    } backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
-    const QList<QPair<int, double>> tooPale = paleness(path, picture, {backgrounds[0].colour, backgrounds[1].colour});
-    for (const auto &[b, share] : tooPale) {
-        warn(Kind::PalePicture, line, field,
-             QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
-                 .arg(literal, QLatin1String(backgrounds[b].name))
-                 .arg(qRound(share * 100)));
+    QByteArray bytes, key;
+    if (toolkit::readDataFile(path, toolkit::limits::BitmapPicture, &bytes, nullptr))
+        key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    Pending pending{{}, {}, key, m_problems.size(), line, field, literal};
+    if (!key.isEmpty() && measured().contains(key)) {
+        warnPale(pending, measured().value(key));
+        return;
     }
+    if (key.isEmpty() || !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        warnPale(pending, measure(picture.image(Judged)));
+        return;
+    }
+    // Drawing is the slow part of a theme's check: the drawings go to the other
+    // cores while this one reads on. Nothing else draws this picture until the
+    // check has collected it, and the check keeps the task, so the picture is
+    // let go here, on its own thread.
+    pending.task = std::make_shared<std::packaged_task<Paleness()>>(
+        [picture] { return measure(picture.image(Judged)); });
+    pending.paleness = pending.task->get_future();
+    QThreadPool::globalInstance()->start([task = pending.task] { (*task)(); });
+    m_pending.push_back(std::move(pending));
+}
+
+void PairsCheck::warnPale(const Pending &pending, const Paleness &tooPale)
+{
+    qsizetype at = pending.at;
+    for (const auto &[b, share] : tooPale) {
+        m_problems.insert(at++, warning(Kind::PalePicture, pending.line, pending.field,
+                                        QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen "
+                                                       "de achtergrond")
+                                            .arg(pending.literal, QLatin1String(Backgrounds[b].name))
+                                            .arg(qRound(share * 100))));
+    }
+}
+
+// The workers' measures, latest first so that each goes in where it was due.
+void PairsCheck::collectPaleness()
+{
+    for (auto pending = m_pending.rbegin(); pending != m_pending.rend(); ++pending) {
+        const Paleness tooPale = pending->paleness.get();
+        if (measured().size() > 4000)
+            measured().clear();
+        measured().insert(pending->key, tooPale);
+        warnPale(*pending, tooPale);
+    }
+    m_pending.clear();
 }
 
 void PairsCheck::checkName(int line, int field, const QString &name, int level)
@@ -227,7 +290,12 @@ void PairsCheck::add(Kind kind, int line, int field, const QString &text, int le
 
 void PairsCheck::warn(Kind kind, int line, int field, const QString &text)
 {
-    m_problems.append({line, field, QStringLiteral("waarschuwing: ") + text, false, false, kind});
+    m_problems.append(warning(kind, line, field, text));
+}
+
+PairsCheck::Problem PairsCheck::warning(Kind kind, int line, int field, const QString &text)
+{
+    return {line, field, QStringLiteral("waarschuwing: ") + text, false, false, kind};
 }
 
 // Lines r, r + 3, r + 6, r + 9 and r + 12 meet on one board: a picture or a

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <vector>
 
 namespace pairs {
 
@@ -43,6 +44,11 @@ public:
         QString describe() const;
     };
 
+    PairsCheck();
+    ~PairsCheck();
+    PairsCheck(const PairsCheck &) = delete;
+    PairsCheck &operator=(const PairsCheck &) = delete;
+
     // False with a Dutch reason when the file can't be read at all.
     bool run(const QString &pairsFile, QString *error);
     // Lines 1 to 15 as their fields stand, not yet saved; pictures are found
@@ -53,6 +59,9 @@ public:
     bool serves(int level) const;
 
 private:
+    struct Pending;
+    void warnPale(const Pending &pending, const QList<QPair<int, double>> &tooPale);
+    void collectPaleness();
     void checkPicture(int line, int field, const QString &literal, int level);
     void checkName(int line, int field, const QString &name, int level);
     void checkLines(const QList<QStringList> &lines);
@@ -60,6 +69,7 @@ private:
     void checkLevelsDiffer(const QList<QStringList> &lines);
     void add(Kind kind, int line, int field, const QString &text, int level);
     void warn(Kind kind, int line, int field, const QString &text);
+    static Problem warning(Kind kind, int line, int field, const QString &text);
 
     // A picture or name as the rounds compare them.
     struct Seen
@@ -76,6 +86,7 @@ private:
     QList<Problem> m_problems;
     QList<Seen> m_seen;
     QSet<QString> m_judged; // pictures whose contrast was measured
+    std::vector<Pending> m_pending;
 };
 
 } // namespace pairs

@@ -177,30 +177,41 @@ QSize Picture::naturalSize() const
     return m_data ? m_data->naturalSize : QSize();
 }
 
+namespace {
+bool renderable(QSize deviceSize)
+{
+    // A declared size of a billion is no reason to allocate for it.
+    return !deviceSize.isEmpty() && deviceSize.width() <= MaxRenderSide && deviceSize.height() <= MaxRenderSide
+           && qint64(deviceSize.width()) * deviceSize.height() <= MaxRenderPixels;
+}
+} // namespace
+
+QImage Picture::image(QSize deviceSize) const
+{
+    if (!m_data || !renderable(deviceSize))
+        return {};
+    if (!m_data->svg)
+        return m_data->bitmap.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage image(deviceSize, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    m_data->svg->render(&painter, QRectF(QPointF(0, 0), deviceSize));
+    painter.end();
+    return image;
+}
+
 QPixmap Picture::pixmap(QSize logicalSize, qreal devicePixelRatio) const
 {
     if (!m_data || logicalSize.isEmpty())
         return {};
     const QSize deviceSize = (QSizeF(logicalSize) * devicePixelRatio).toSize();
-    // A declared size of a billion is no reason to allocate for it.
-    if (deviceSize.isEmpty() || deviceSize.width() > MaxRenderSide || deviceSize.height() > MaxRenderSide
-        || qint64(deviceSize.width()) * deviceSize.height() > MaxRenderPixels)
+    if (!renderable(deviceSize))
         return {};
     for (const QPixmap &p : m_data->rendered) {
         if (p.size() == deviceSize)
             return p;
     }
-    QPixmap result;
-    if (m_data->svg) {
-        QImage image(deviceSize, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        m_data->svg->render(&painter, QRectF(QPointF(0, 0), deviceSize));
-        painter.end();
-        result = QPixmap::fromImage(std::move(image));
-    } else {
-        result = QPixmap::fromImage(m_data->bitmap.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    }
+    QPixmap result = QPixmap::fromImage(image(deviceSize));
     result.setDevicePixelRatio(devicePixelRatio);
     m_data->rendered.prepend(result);
     if (m_data->rendered.size() > 3)

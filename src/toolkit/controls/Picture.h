@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <memory>
@@ -24,6 +25,9 @@ public:
 
     // The picture drawn to fill logicalSize, at the given device-pixel ratio.
     QPixmap pixmap(QSize logicalSize, qreal devicePixelRatio) const;
+    // The picture drawn at deviceSize, not kept: for measuring, not showing.
+    // Safe on another thread while no other thread draws this picture.
+    QImage image(QSize deviceSize) const;
 
     bool operator==(const Picture &other) const { return m_data == other.m_data; }
     bool operator!=(const Picture &other) const { return !(*this == other); }
