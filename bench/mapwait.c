@@ -5,6 +5,13 @@
  * or with -f until that window's first frame: the first drawing into it after
  * the map, as the Damage extension reports it. Qt draws a window's whole back
  * buffer in one go, so that is the first complete frame.
+ * With -c, until the first drawing after which the window shows what it
+ * settles on: each drawing is read back (XGetImage) as it is reported, and
+ * once the window has been still for 400 ms (or 5 s have passed), the end
+ * point is the earliest reading equal to the last. A first drawing can be
+ * part of a frame (the X server's own background, an early flush); this end
+ * point is the whole frame a user sees. The CPU figure is then the child's
+ * threads' run time at that drawing (from /proc), not at the kill.
  * Meant for a private X server where nothing else maps windows.
  *
  * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT CPU_MILLISECONDS
@@ -24,7 +31,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <dirent.h>
 #include <errno.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -137,6 +146,64 @@ static void reap_descendants(void)
 
 static pid_t child_pid;
 
+/* The run time in ms of all the threads of process pid so far. */
+static double threads_ms(pid_t pid)
+{
+    char path[64];
+    double total = 0;
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR *dir = opendir(path);
+    if (!dir)
+        return 0;
+    struct dirent *e;
+    while ((e = readdir(dir)) != NULL) {
+        if (e->d_name[0] == '.')
+            continue;
+        char stat[320];
+        snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, e->d_name);
+        FILE *f = fopen(stat, "r");
+        if (!f)
+            continue;
+        unsigned long long ns = 0;
+        if (fscanf(f, "%llu", &ns) == 1)
+            total += ns / 1e6;
+        fclose(f);
+    }
+    closedir(dir);
+    return total;
+}
+
+/* A checksum of the window's pixels now; 0 when it can't be read. */
+static int ignore_x_error(Display *dpy, XErrorEvent *e)
+{
+    (void)dpy;
+    (void)e;
+    return 0;
+}
+static unsigned long long window_checksum(Display *dpy, Window w, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    XErrorHandler old = XSetErrorHandler(ignore_x_error);
+    XImage *image = XGetImage(dpy, w, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+    XSync(dpy, False);
+    XSetErrorHandler(old);
+    if (!image)
+        return 0;
+    unsigned long long hash = 1469598103934665603ULL;
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            hash ^= XGetPixel(image, x, y) & 0xffffff;
+            hash *= 1099511628211ULL;
+        }
+    XDestroyImage(image);
+    return hash ? hash : 1;
+}
+
+#define MAX_READINGS 512
+static struct { double at, cpu; unsigned long long sum; } readings[MAX_READINGS];
+static int n_readings;
+
 /* Xlib exits once this returns, so end the child first: a lost X server must
  * not leave the program under test running. */
 static int on_x_io_error(Display *dpy)
@@ -157,7 +224,7 @@ static int on_x_io_error(Display *dpy)
 
 static void usage(void)
 {
-    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f] CMD ARGS...\n");
+    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f | -c] CMD ARGS...\n");
     exit(2);
 }
 
@@ -173,8 +240,11 @@ int main(int argc, char **argv)
             usage();
         argi += 2;
     }
-    int first_frame = 0;
-    if (argi < argc && strcmp(argv[argi], "-f") == 0) {
+    int first_frame = 0, complete_frame = 0;
+    if (argi < argc && strcmp(argv[argi], "-c") == 0) {
+        first_frame = complete_frame = 1;
+        argi++;
+    } else if (argi < argc && strcmp(argv[argi], "-f") == 0) {
         first_frame = 1;
         argi++;
     }
@@ -240,6 +310,8 @@ int main(int argc, char **argv)
     int map_w = 0, map_h = 0;
     Window mapped = None;
     int child_gone = 0, child_status = 0;
+    double settled_cpu = -1;
+    int settled_at = -1;
 
     while (elapsed < 0 && !child_gone && !interrupted) {
         while (XPending(dpy) > 0) {
@@ -251,7 +323,8 @@ int main(int argc, char **argv)
                 /* Watched from its creation: the client draws only after the
                  * map's Expose, well after this request reaches the server. */
                 if (first_frame)
-                    XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
+                    XDamageCreate(dpy, ev.xcreatewindow.window,
+                                  complete_frame ? XDamageReportRawRectangles : XDamageReportNonEmpty);
             } else if (ev.type == ConfigureNotify) {
                 remember_size(ev.xconfigure.window, ev.xconfigure.width, ev.xconfigure.height);
             } else if (ev.type == MapNotify && mapped == None) {
@@ -263,16 +336,38 @@ int main(int argc, char **argv)
                 }
             } else if (first_frame && ev.type == damage_event + XDamageNotify) {
                 const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
-                if (d->drawable == mapped) {
+                if (d->drawable == mapped && !complete_frame) {
                     elapsed = now_ms() - start;
                     break;
+                }
+                if (d->drawable == mapped && n_readings < MAX_READINGS) {
+                    readings[n_readings].at = now_ms() - start;
+                    readings[n_readings].cpu = threads_ms(pid);
+                    readings[n_readings].sum = window_checksum(dpy, mapped, map_w, map_h);
+                    n_readings++;
                 }
             }
         }
         if (elapsed >= 0)
             break;
+        if (complete_frame && n_readings > 0) {
+            const double since = now_ms() - start - readings[n_readings - 1].at;
+            if (since >= 400 || now_ms() - start - readings[0].at >= 5000 || n_readings == MAX_READINGS) {
+                const unsigned long long last = readings[n_readings - 1].sum;
+                for (int i = 0; i < n_readings; i++)
+                    if (readings[i].sum == last) {
+                        elapsed = readings[i].at;
+                        settled_cpu = readings[i].cpu;
+                        settled_at = i;
+                        break;
+                    }
+                break;
+            }
+        }
 
         double left = deadline - now_ms();
+        if (complete_frame && n_readings > 0 && left > 50)
+            left = 50; /* wake to see whether the window has settled */
         if (left <= 0)
             break;
         struct pollfd fds[2] = {{xfd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
@@ -315,6 +410,11 @@ int main(int argc, char **argv)
         signal(interrupted, SIG_DFL);
         raise(interrupted);
         return 128 + interrupted;
+    }
+    if (complete_frame && settled_cpu >= 0) {
+        cpu_ms = settled_cpu;
+        fprintf(stderr, "mapwait: %d drawings; the whole frame was drawing %d, the first at %.2f ms\n", n_readings,
+                settled_at + 1, readings[0].at);
     }
     if (elapsed >= 0) {
         printf("%.2f %.1f %dx%d %.1f\n", elapsed, rss_mb, map_w, map_h, cpu_ms);

@@ -12,7 +12,8 @@
 #        BENCH_STRICT=1         exit 3 when the ratio is over the target
 #        BENCH_VERBOSE=1        print every run
 #        BENCH_DBUS=0           no private session bus (see below)
-#        BENCH_UNTIL=map        measure to the map instead of the first frame
+#        BENCH_UNTIL=map        measure to the map instead of the whole frame
+#        BENCH_UNTIL=first      to the first drawing, not checked to be whole
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -146,12 +147,14 @@ fi
 mkdir "$tmp/cwd"
 cd "$tmp/cwd"
 
-until_flag=(-f)
-until_text="first complete frame"
-if [[ ${BENCH_UNTIL:-frame} == map ]]; then
-    until_flag=()
-    until_text="first mapped window"
-fi
+# The first drawing after which the window shows what it settles on, read
+# back from the X server: the whole intro, as a child sees it.
+until_flag=(-c)
+until_text="first complete frame (read back)"
+case ${BENCH_UNTIL:-frame} in
+map) until_flag=() until_text="first mapped window" ;;
+first) until_flag=(-f) until_text="first drawing" ;;
+esac
 
 # Runs one program under mapwait; appends "ms rss cpu_ms" to $tmp/<name>.
 run_one() {
@@ -227,8 +230,8 @@ printf '  %-12s %10s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms
 printf '  %-12s %10s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_cpu" "$b_rss"
 printf '  %-12s %10s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_cpu" "$p_rss"
 echo "  ratio plonkies/bare_window: wall $ratio (target <= $target) $verdict, CPU $cpu_ratio"
-echo "  (CPU and peak RSS: medians over runs, up to the kill just after the frame;" \
-     "load average $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "  (CPU: medians over runs, the threads' run time at the frame (to the kill for the map);" \
+     "peak RSS to the kill; load average $(cut -d' ' -f1-3 /proc/loadavg))"
 
 if ((busy > 20)); then
     echo "  warning: the CPUs were ${busy}% busy with other work before the runs;" \

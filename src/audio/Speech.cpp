@@ -48,9 +48,10 @@ struct Playing
     ~Playing() { Mix_FreeChunk(chunk); }
 };
 
-// What is kept of texts said before: a session's names and prompts fit many
-// times over.
-constexpr size_t MaxSpokenBytes = size_t(16) << 20;
+// What is kept of texts said before: a board's eight names and the prompts
+// around them (a name is some 30 kB). A text said again after that is made
+// again, in the 1.5 ms the blip before it covers many times over.
+constexpr size_t MaxSpokenBytes = size_t(512) << 10;
 
 // What a synthesis may make at most: a bounded text takes well under this;
 // anything longer is cut rather than filling the memory.

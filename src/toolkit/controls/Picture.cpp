@@ -18,6 +18,10 @@ struct Picture::Data
 {
     QString path;
     QSize naturalSize;
+    // A drawing's bytes, and their parse until the first render: a parsed
+    // drawing once drawn keeps Qt's flattened outlines, megabytes over a
+    // theme, while the rendered pixmap is what is shown again.
+    QByteArray svgBytes;
     std::unique_ptr<QSvgRenderer> svg;
     QImage bitmap;
     // A picture is shown at one or two sizes; keep the last few renders.
@@ -26,9 +30,9 @@ struct Picture::Data
 
 namespace {
 
-// Pictures of the current round and the next, and the decor's; the oldest
-// goes first. A widget showing a picture keeps it alive on its own.
-constexpr int CacheEntries = 24;
+// About a board's pictures; the oldest goes first. A widget showing a
+// picture keeps it alive on its own.
+constexpr int CacheEntries = 12;
 // Without a size to show it at, a bitmap is decoded to no more than this.
 constexpr int DefaultBitmapSide = 1024;
 // No picture is drawn larger than a screen of 8K: its own declared size
@@ -64,6 +68,7 @@ bool loadSvg(const QByteArray &bytes, Picture::Data *data, QString *error)
         return false;
     }
     // The bytes, never the path: nothing relative can be looked up beside it.
+    data->svgBytes = bytes;
     data->svg = std::make_unique<QSvgRenderer>(bytes);
     if (data->svg->isValid())
         data->naturalSize = data->svg->defaultSize();
@@ -164,6 +169,12 @@ Picture Picture::load(const QString &path, QString *error, QSize shownAt)
     entries.prepend({key, info.lastModified(), info.size(), data});
     if (entries.size() > CacheEntries)
         entries.resize(CacheEntries);
+    // Only what something still shows keeps its pixmaps; the rest keep their
+    // bytes and draw again if they come back.
+    for (const CacheEntry &entry : std::as_const(entries)) {
+        if (entry.data.use_count() == 1)
+            entry.data->rendered.clear();
+    }
     return Picture(data);
 }
 
@@ -190,14 +201,24 @@ QImage Picture::image(QSize deviceSize) const
 {
     if (!m_data || !renderable(deviceSize))
         return {};
-    if (!m_data->svg)
+    if (m_data->svgBytes.isEmpty())
         return m_data->bitmap.scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage image(deviceSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    m_data->svg->render(&painter, QRectF(QPointF(0, 0), deviceSize));
+    const QRectF area(QPointF(0, 0), deviceSize);
+    if (m_data->svg) {
+        m_data->svg->render(&painter, area);
+    } else {
+        // Checked when loaded; the bytes are the same.
+        QSvgRenderer again(m_data->svgBytes);
+        again.render(&painter, area);
+    }
     painter.end();
-    return image;
+    // A copy without the paint engine the image keeps once painted on (its
+    // stroker's and rasteriser's buffers, some 100 kB): a kept pixmap
+    // would keep it too.
+    return image.copy();
 }
 
 QPixmap Picture::pixmap(QSize logicalSize, qreal devicePixelRatio) const
@@ -212,6 +233,7 @@ QPixmap Picture::pixmap(QSize logicalSize, qreal devicePixelRatio) const
             return p;
     }
     QPixmap result = QPixmap::fromImage(image(deviceSize));
+    m_data->svg.reset();
     result.setDevicePixelRatio(devicePixelRatio);
     m_data->rendered.prepend(result);
     if (m_data->rendered.size() > 3)
