@@ -1,10 +1,15 @@
-/* mapwait [-t SECONDS] [-f] CMD ARGS...
+/* mapwait [-t SECONDS] [-f | -s MS] [-o FILE.ppm] CMD ARGS...
  *
  * Runs CMD and measures the time until the first top-level window appears
  * on the X display (the first MapNotify on the root window's substructure),
  * or with -f until that window's first frame: the first drawing into it after
  * the map, as the Damage extension reports it. Qt draws a window's whole back
  * buffer in one go, so that is the first complete frame.
+ * With -s MS, until the window settles: the last drawing into it that MS
+ * milliseconds of quiet follow, for a window that fills in after its first
+ * frame (pictures drawn as they come). A text cursor's blink (a strip at most
+ * 12 pixels wide) is no drawing here. With -o, the window's contents at that
+ * moment (XGetImage) go to FILE.ppm, to see what the figure's frame showed.
  * Meant for a private X server where nothing else maps windows.
  *
  * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT CPU_MILLISECONDS
@@ -155,9 +160,38 @@ static int on_x_io_error(Display *dpy)
     _exit(1);
 }
 
+/* The window as it is on the screen now, as a binary PPM. */
+static int write_image(Display *dpy, Window w, int width, int height, const char *file)
+{
+    XWindowAttributes attributes;
+    if (w == None || !XGetWindowAttributes(dpy, w, &attributes))
+        return 0;
+    width = attributes.width;
+    height = attributes.height;
+    XImage *image = XGetImage(dpy, w, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    FILE *f = fopen(file, "wb");
+    if (!f) {
+        XDestroyImage(image);
+        return 0;
+    }
+    fprintf(f, "P6\n%d %d\n255\n", width, height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            unsigned long p = XGetPixel(image, x, y);
+            unsigned char rgb[3] = {(unsigned char)((p & image->red_mask) >> 16),
+                                    (unsigned char)((p & image->green_mask) >> 8),
+                                    (unsigned char)(p & image->blue_mask)};
+            fwrite(rgb, 1, 3, f);
+        }
+    XDestroyImage(image);
+    return fclose(f) == 0;
+}
+
 static void usage(void)
 {
-    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f] CMD ARGS...\n");
+    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f | -s MS] [-o FILE.ppm] CMD ARGS...\n");
     exit(2);
 }
 
@@ -174,9 +208,25 @@ int main(int argc, char **argv)
         argi += 2;
     }
     int first_frame = 0;
+    double settle_ms = 0;
+    const char *image_file = NULL;
     if (argi < argc && strcmp(argv[argi], "-f") == 0) {
         first_frame = 1;
         argi++;
+    } else if (argi < argc && strcmp(argv[argi], "-s") == 0) {
+        if (argi + 1 >= argc)
+            usage();
+        settle_ms = atof(argv[argi + 1]);
+        if (settle_ms <= 0)
+            usage();
+        first_frame = 1;
+        argi += 2;
+    }
+    if (argi < argc && strcmp(argv[argi], "-o") == 0) {
+        if (argi + 1 >= argc || !first_frame)
+            usage();
+        image_file = argv[argi + 1];
+        argi += 2;
     }
     if (argi < argc && strcmp(argv[argi], "--") == 0)
         argi++;
@@ -240,6 +290,8 @@ int main(int argc, char **argv)
     int map_w = 0, map_h = 0;
     Window mapped = None;
     int child_gone = 0, child_status = 0;
+    double last_drawn = -1; /* with -s: the last drawing so far */
+    int drawings = 0;
 
     while (elapsed < 0 && !child_gone && !interrupted) {
         while (XPending(dpy) > 0) {
@@ -251,7 +303,8 @@ int main(int argc, char **argv)
                 /* Watched from its creation: the client draws only after the
                  * map's Expose, well after this request reaches the server. */
                 if (first_frame)
-                    XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
+                    XDamageCreate(dpy, ev.xcreatewindow.window,
+                                  settle_ms > 0 ? XDamageReportRawRectangles : XDamageReportNonEmpty);
             } else if (ev.type == ConfigureNotify) {
                 remember_size(ev.xconfigure.window, ev.xconfigure.width, ev.xconfigure.height);
             } else if (ev.type == MapNotify && mapped == None) {
@@ -263,18 +316,30 @@ int main(int argc, char **argv)
                 }
             } else if (first_frame && ev.type == damage_event + XDamageNotify) {
                 const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
-                if (d->drawable == mapped) {
+                if (d->drawable == mapped && settle_ms <= 0) {
                     elapsed = now_ms() - start;
                     break;
+                }
+                if (d->drawable == mapped && (d->area.width > 12 || d->area.height > 40)) {
+                    last_drawn = now_ms() - start;
+                    ++drawings;
                 }
             }
         }
         if (elapsed >= 0)
             break;
+        if (last_drawn >= 0 && now_ms() - start >= last_drawn + settle_ms) {
+            elapsed = last_drawn;
+            break;
+        }
 
         double left = deadline - now_ms();
         if (left <= 0)
             break;
+        if (last_drawn >= 0 && start + last_drawn + settle_ms - now_ms() < left)
+            left = start + last_drawn + settle_ms - now_ms();
+        if (left < 0)
+            left = 0;
         struct pollfd fds[2] = {{xfd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, (int)left + 1);
         if (r < 0 && errno != EINTR) {
@@ -294,6 +359,10 @@ int main(int argc, char **argv)
         }
     }
 
+    if (image_file && elapsed >= 0 && !child_gone && !write_image(dpy, mapped, map_w, map_h, image_file))
+        fprintf(stderr, "mapwait: could not write %s\n", image_file);
+    if (settle_ms > 0 && elapsed >= 0)
+        fprintf(stderr, "mapwait: settled after %d drawings\n", drawings);
     if (!child_gone)
         stop_child(pid);
     kill(-pid, SIGKILL); /* helpers it may have left behind */
@@ -329,6 +398,6 @@ int main(int argc, char **argv)
                     argv[argi], WTERMSIG(child_status));
         return 1;
     }
-    fprintf(stderr, "mapwait: no window mapped within %g s\n", timeout_s);
+    fprintf(stderr, "mapwait: no window mapped (or, with -s, settled) within %g s\n", timeout_s);
     return 1;
 }

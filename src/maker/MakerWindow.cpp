@@ -41,6 +41,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -982,6 +983,12 @@ void MakerWindow::showSaveState()
 
 void MakerWindow::showProblems()
 {
+    // Checking the pictures takes longer than the rest of the window: the
+    // first frame comes without it, and the check's problems right after.
+    if (!m_painted) {
+        m_checkWaits = true;
+        return;
+    }
     const QList<CellProblem> problems = checkTheme(m_document, &m_checker);
     m_problemList->clear();
     for (CardCell *cell : std::as_const(m_cells)) {
@@ -1010,6 +1017,31 @@ void MakerWindow::showProblems()
         new QListWidgetItem(ReadOnlyHint, m_problemList);
     else if (problems.isEmpty())
         new QListWidgetItem(QStringLiteral("Alles in orde: dit thema is klaar om te spelen."), m_problemList);
+}
+
+void MakerWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Queued: this frame reaches the screen first.
+    QTimer::singleShot(0, this, [this] {
+        if (m_checkWaits) {
+            m_checkWaits = false;
+            showProblems();
+        }
+        prepareLibrary();
+    });
+}
+
+void MakerWindow::prepareLibrary()
+{
+    const QList<spel::LibraryPicture> &all = m_library.all();
+    if (m_prepared >= all.size())
+        return;
+    thumbnail(m_library.pathOf(all.at(m_prepared++)), QSize(ResultSide, ResultSide));
+    QTimer::singleShot(0, this, &MakerWindow::prepareLibrary);
 }
 
 void MakerWindow::choose(int line, int field)
@@ -1162,7 +1194,7 @@ void MakerWindow::search(const QString &text)
     m_results->clear();
     const QSize side(ResultSide, ResultSide);
     for (const spel::LibraryPicture &picture : m_library.find(text, 60)) {
-        auto *item = new QListWidgetItem(QIcon(thumbnail(m_library.pathOf(picture), side)), picture.name, m_results);
+        auto *item = new QListWidgetItem(thumbnailIcon(m_library.pathOf(picture), side), picture.name, m_results);
         item->setToolTip(picture.fullName);
         item->setData(Qt::UserRole, m_library.pathOf(picture));
     }

@@ -102,6 +102,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // After the first frame: the check it left waiting, then the library's
+    // thumbnails, ahead of her typing.
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -123,6 +126,9 @@ private:
     void showThemeButtons();
     void showDocument();
     void showProblems();
+    // One more of the library's thumbnails rendered, and the next one after
+    // what else the window has to do; every search then finds them made.
+    void prepareLibrary();
     // The save button and the title's unsaved mark, as the undo stack stands.
     void showSaveState();
     void choose(int line, int field);
@@ -180,6 +186,9 @@ private:
     int m_line = 1; // the card the search fills; line 0: the theme's picture
     int m_field = 0;
     bool m_switching = false;
+    bool m_painted = false;    // the window's first frame is out
+    bool m_checkWaits = false; // for that first frame
+    qsizetype m_prepared = 0;  // the library's thumbnails rendered ahead
     // The folders last chosen in, for this session.
     QString m_pictureFolder;
     QString m_archiveFolder;
