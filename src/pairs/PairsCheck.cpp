@@ -4,6 +4,7 @@
 #include "pairs/PairsReader.h"
 #include "toolkit/controls/Colours.h"
 #include "toolkit/controls/Picture.h"
+#include "toolkit/files/Directories.h"
 #include "toolkit/files/SafeFile.h"
 
 #include <QCryptographicHash>
@@ -176,6 +177,18 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
         add(Kind::NoPicture, line, field, QStringLiteral("geen beeldje opgegeven"), level);
         return;
     }
+    const QString found = toolkit::Directories::findPicture(m_pairsFile, literal);
+    const QFileInfo info(found);
+    const auto known = m_known.constFind(found);
+    if (!found.isEmpty() && known != m_known.cend() && info.isFile() && known->modified == info.lastModified()
+        && known->size == info.size()) {
+        m_seen.append({line, field, level, known->absolute, true, literal});
+        if (!m_judged.contains(found)) {
+            m_judged.insert(found);
+            warnPale(line, field, literal, known->tooPale);
+        }
+        return;
+    }
     QString path, problem;
     const Picture picture = loadPairsPicture(m_pairsFile, literal, &path, &problem);
     if (picture.isNull()) {
@@ -187,16 +200,22 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     if (m_judged.contains(path))
         return;
     m_judged.insert(path);
-    const struct
-    {
-        QColor colour;
-        const char *name;
-    } backgrounds[] = {{toolkit::Grey, "het grijze bord"}, {toolkit::PaleYellow, "de gele kolom"}};
-    const QList<QPair<int, double>> tooPale = paleness(path, picture, {backgrounds[0].colour, backgrounds[1].colour});
+    const QList<QPair<int, double>> tooPale = paleness(path, picture, {toolkit::Grey, toolkit::PaleYellow});
+    if (path == found && info.isFile()) {
+        if (m_known.size() > 4000)
+            m_known.clear();
+        m_known.insert(path, {info.lastModified(), info.size(), QFileInfo(path).absoluteFilePath(), tooPale});
+    }
+    warnPale(line, field, literal, tooPale);
+}
+
+void PairsCheck::warnPale(int line, int field, const QString &literal, const QList<QPair<int, double>> &tooPale)
+{
+    const char *const backgrounds[] = {"het grijze bord", "de gele kolom"};
     for (const auto &[b, share] : tooPale) {
         warn(Kind::PalePicture, line, field,
              QStringLiteral("beeldje \"%1\" is te bleek voor %2: %3% ervan valt weg tegen de achtergrond")
-                 .arg(literal, QLatin1String(backgrounds[b].name))
+                 .arg(literal, QLatin1String(backgrounds[b]))
                  .arg(qRound(share * 100)));
     }
 }

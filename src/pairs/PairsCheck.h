@@ -1,5 +1,8 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -60,6 +63,7 @@ private:
     void checkLevelsDiffer(const QList<QStringList> &lines);
     void add(Kind kind, int line, int field, const QString &text, int level);
     void warn(Kind kind, int line, int field, const QString &text);
+    void warnPale(int line, int field, const QString &literal, const QList<QPair<int, double>> &tooPale);
 
     // A picture or name as the rounds compare them.
     struct Seen
@@ -76,6 +80,17 @@ private:
     QList<Problem> m_problems;
     QList<Seen> m_seen;
     QSet<QString> m_judged; // pictures whose contrast was measured
+    // A picture this checker read and judged, by its path: the next check
+    // of an unchanged file (same time and size) neither reads nor judges it
+    // again, so the Maker can check at every keystroke.
+    struct Known
+    {
+        QDateTime modified;
+        qint64 size = 0;
+        QString absolute;
+        QList<QPair<int, double>> tooPale;
+    };
+    QHash<QString, Known> m_known;
 };
 
 } // namespace pairs
