@@ -1031,6 +1031,8 @@ void MakerWindow::paintEvent(QPaintEvent *event)
             m_checkWaits = false;
             showProblems();
         }
+        showRecording();
+        emit firstFrameShown();
         prepareLibrary();
     });
 }
@@ -1089,7 +1091,9 @@ void MakerWindow::sayName()
 
 void MakerWindow::showRecording()
 {
-    if (!m_microphoneAsked) {
+    // Asking loads the sound library: after the first frame, till then the
+    // button stands as with a microphone.
+    if (!m_microphoneAsked && m_painted) {
         m_microphoneAsked = true;
         m_noMicrophone = toolkit::Recorder::unavailable();
     }

@@ -100,6 +100,11 @@ public:
     void offerRecoveredWork();
     QLineEdit *pronunciationField() const { return m_spoken; }
 
+signals:
+    // The window's first frame is on the screen, and the check it left
+    // waiting done: the time for what the window itself does not need.
+    void firstFrameShown();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     // After the first frame: the check it left waiting, then the library's
