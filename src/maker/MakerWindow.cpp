@@ -1033,17 +1033,7 @@ void MakerWindow::paintEvent(QPaintEvent *event)
         }
         showRecording();
         emit firstFrameShown();
-        prepareLibrary();
     });
-}
-
-void MakerWindow::prepareLibrary()
-{
-    const QList<spel::LibraryPicture> &all = m_library.all();
-    if (m_prepared >= all.size())
-        return;
-    thumbnail(m_library.pathOf(all.at(m_prepared++)), QSize(ResultSide, ResultSide));
-    QTimer::singleShot(0, this, &MakerWindow::prepareLibrary);
 }
 
 void MakerWindow::choose(int line, int field)

@@ -107,8 +107,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // After the first frame: the check it left waiting, then the library's
-    // thumbnails, ahead of her typing.
+    // After the first frame: the check and the question it left waiting.
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -131,9 +130,6 @@ private:
     void showThemeButtons();
     void showDocument();
     void showProblems();
-    // One more of the library's thumbnails rendered, and the next one after
-    // what else the window has to do; every search then finds them made.
-    void prepareLibrary();
     // The save button and the title's unsaved mark, as the undo stack stands.
     void showSaveState();
     void choose(int line, int field);
@@ -193,7 +189,6 @@ private:
     bool m_switching = false;
     bool m_painted = false;    // the window's first frame is out
     bool m_checkWaits = false; // for that first frame
-    qsizetype m_prepared = 0;  // the library's thumbnails rendered ahead
     // The folders last chosen in, for this session.
     QString m_pictureFolder;
     QString m_archiveFolder;
