@@ -1,5 +1,6 @@
 // The floor for the game's figures: the least a Qt Widgets program does.
 //   bare_window                  a window of the intro's size, for start-up time
+//   bare_window --size WxH       one of another size (the Maker's), likewise
 //   bare_window --footprint [S]  shown maximised, then its resident memory and
 //                                its CPU over S seconds (default 20), as
 //                                bench_footprint prints them
@@ -24,7 +25,13 @@ int main(int argc, char *argv[])
         footprint::printCpu(argc > 2 ? qMax(1, atoi(argv[2])) : 20);
         return 0;
     }
-    window.resize(481, 342);
+    QSize size(481, 342);
+    if (argc > 2 && std::strcmp(argv[1], "--size") == 0) {
+        const QList<QByteArray> sides = QByteArray(argv[2]).split('x');
+        if (sides.size() == 2)
+            size = QSize(qBound(1, sides.at(0).toInt(), 4096), qBound(1, sides.at(1).toInt(), 4096));
+    }
+    window.resize(size);
     window.show();
     return app.exec();
 }

@@ -1,8 +1,11 @@
-// The Maker's two waits a teacher feels: a library search while typing, and
+// The Maker's waits a teacher feels: a library search while typing, and
 // opening a theme of 15 lines with 60 pictures (the pairs file read, a
 // thumbnail of every picture). Each open is of a fresh copy of the theme, so
 // no cache helps; the figures are the median and the slowest of the runs,
-// wall clock and CPU of this thread.
+// wall clock and CPU of this thread. In the window itself: a keystroke in the
+// library search until the results are painted, a name typed on a card until
+// the check's problems are painted, and a theme opened until painted.
+#include "maker/CardCell.h"
 #include "maker/LibrarySearch.h"
 #include "maker/MakerWindow.h"
 #include "maker/PictureImport.h"
@@ -17,6 +20,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -127,6 +132,75 @@ double paleShareAsBefore(const QImage &picture, QColor background)
     return area ? double(merged) / area : 0;
 }
 
+double percentile(QList<double> v, double share)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(qMin(v.size() - 1, qsizetype(share * v.size())));
+}
+
+// Waits, handling events, until widget has painted after what was just done;
+// the wall clock from start to then, in ms.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    double waitFrom(const QElapsedTimer &start)
+    {
+        // Painted in a pass of the event loop; the time is taken once that pass is over.
+        while (!m_painted && start.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        m_painted = false;
+        return start.nsecsElapsed() / 1e6;
+    }
+    void reset() { m_painted = false; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    bool m_painted = false;
+};
+
+// A theme of the teacher's own: 15 lines of 60 library pictures, named by their files.
+QString writeOwnTheme(const QString &folder, const maker::LibrarySearch &library, int offset)
+{
+    QDir().mkpath(folder + "/Data");
+    QDir().mkpath(folder + "/Beeld");
+    const QList<spel::LibraryPicture> all = library.all();
+    QByteArray lines;
+    for (int n = 0; n < 15; ++n) {
+        QStringList fields, names;
+        for (int f = 0; f < 4; ++f) {
+            const spel::LibraryPicture &picture = all.at((offset + (4 * n + f) * 5) % all.size());
+            QFile::copy(library.pathOf(picture), folder + "/Beeld/" + picture.file);
+            fields << "\\Beeld\\" + picture.file;
+            names << QFileInfo(picture.file).completeBaseName();
+        }
+        lines += (fields.join('|') + '|' + names.join('|') + "\r\n").toUtf8();
+    }
+    QFile pairs(folder + "/Data/plonkies.txt");
+    if (!pairs.open(QIODevice::WriteOnly))
+        return {};
+    pairs.write(lines);
+    QFile info(folder + "/thema.txt");
+    if (!info.open(QIODevice::WriteOnly))
+        return {};
+    info.write(QStringLiteral("naam|%1\r\nbeeld|\\Beeld\\%2\r\n")
+                   .arg(QFileInfo(folder).fileName(), all.at(offset % all.size()).file)
+                   .toUtf8());
+    return folder;
+}
+
 } // namespace
 
 class MakerBench : public QObject
@@ -194,6 +268,143 @@ private slots:
         now.report("paleness of 62 pictures on 2 backgrounds");
         qInfo("ratio %.2f (CPU %.2f)", Times::median(now.wall) / Times::median(before.wall),
               Times::median(now.cpu) / Times::median(before.cpu));
+    }
+
+    // The window as a teacher has it: her own theme of 60 pictures open.
+    // Typing the first words of every eighth picture's name in the library
+    // search, letter by letter, the field emptied before each word: each
+    // keystroke until the results are painted.
+    void typeInSearch()
+    {
+        QTemporaryDir data;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QVERIFY(!writeOwnTheme(pairs::Themes::userFolder() + "/eigen", m_library, 0).isEmpty());
+        maker::MakerWindow window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Her first look at the window before she types.
+        QTest::qWait(1000);
+        QLineEdit *search = window.searchField();
+        search->setFocus();
+        PaintWatch watch(window.results()->viewport());
+        QList<double> keystrokes;
+        const QList<spel::LibraryPicture> all = m_library.all();
+        for (qsizetype i = 0; i < all.size(); i += 8) {
+            const QString word = all.at(i).name.section(QLatin1Char(' '), 0, 0);
+            search->selectAll();
+            if (!search->text().isEmpty()) {
+                watch.reset();
+                QElapsedTimer start;
+                start.start();
+                QTest::keyClick(search, Qt::Key_Backspace);
+                keystrokes << watch.waitFrom(start);
+            }
+            for (const QChar c : word) {
+                watch.reset();
+                QElapsedTimer start;
+                start.start();
+                QTest::keyClicks(search, QString(c));
+                keystrokes << watch.waitFrom(start);
+            }
+            QVERIFY(window.results()->count() > 0);
+        }
+        qputenv("XDG_DATA_HOME", previous);
+        qInfo("keystroke in the library search to the results painted, %d keystrokes: median %.1f ms, p90 %.1f, "
+              "p95 %.1f, slowest %.1f; aim p95 < 16 ms: %s",
+              int(keystrokes.size()), Times::median(keystrokes), percentile(keystrokes, 0.9),
+              percentile(keystrokes, 0.95), *std::max_element(keystrokes.cbegin(), keystrokes.cend()),
+              percentile(keystrokes, 0.95) < 16 ? "met" : "missed");
+    }
+
+    // A letter typed in a card's name, as the check runs at every edit: each
+    // keystroke until the problems list is painted anew.
+    void checkAtEdit()
+    {
+        QTemporaryDir data;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QVERIFY(!writeOwnTheme(pairs::Themes::userFolder() + "/eigen", m_library, 1).isEmpty());
+        maker::MakerWindow window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(1000);
+        PaintWatch watch(window.problemList()->viewport());
+        QList<double> edits;
+        for (int line = 1; line <= 15; ++line) {
+            QLineEdit *name = window.cell(line, line % 4)->nameEdit();
+            name->setFocus();
+            name->end(false);
+            // A letter added, then taken back: a name too long, a name repeated, and back.
+            for (const QString &typed : {QStringLiteral("x"), QStringLiteral("xxxxxxxxxxxxxxxxxx")}) {
+                watch.reset();
+                QElapsedTimer start;
+                start.start();
+                QTest::keyClicks(name, typed.left(1));
+                edits << watch.waitFrom(start);
+                for (int i = 0; i < typed.size(); ++i) {
+                    if (i > 0) {
+                        watch.reset();
+                        start.start();
+                        QTest::keyClicks(name, typed.mid(i, 1));
+                        edits << watch.waitFrom(start);
+                    }
+                }
+                for (int i = 0; i < typed.size(); ++i) {
+                    watch.reset();
+                    start.start();
+                    QTest::keyClick(name, Qt::Key_Backspace);
+                    edits << watch.waitFrom(start);
+                }
+            }
+        }
+        QVERIFY(window.problemList()->count() > 0);
+        qputenv("XDG_DATA_HOME", previous);
+        qInfo("a card's name edited to the problems painted, %d edits: median %.1f ms, p95 %.1f, slowest %.1f; "
+              "aim 50 ms: %s",
+              int(edits.size()), Times::median(edits), percentile(edits, 0.95),
+              *std::max_element(edits.cbegin(), edits.cend()), percentile(edits, 0.95) < 50 ? "met" : "missed");
+    }
+
+    // Another of her themes chosen in the window: from the click until the
+    // window is painted with it, its check included. Each a fresh theme.
+    void openThemeInWindow()
+    {
+        QTemporaryDir data;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toUtf8());
+        QStringList folders;
+        for (int run = 0; run <= Runs; ++run)
+            folders << writeOwnTheme(pairs::Themes::userFolder()
+                                         + QStringLiteral("/thema-%1").arg(run, 2, 10, QLatin1Char('0')),
+                                     m_library, 3 + 7 * run);
+        maker::MakerWindow window;
+        window.resize(1366, 768);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(1000);
+        // The problems are the last thing a theme's opening paints.
+        PaintWatch watch(window.problemList()->viewport());
+        Times times;
+        for (int run = 1; run <= Runs; ++run) {
+            watch.reset();
+            bool opened = false;
+            times.time([&] {
+                QElapsedTimer start;
+                start.start();
+                opened = window.openTheme(folders.at(run));
+                watch.waitFrom(start);
+            });
+            QVERIFY(opened);
+            QCOMPARE(window.document()->folder(), folders.at(run));
+        }
+        // Its check's problems come with it.
+        QTRY_VERIFY(window.problemList()->count() > 0);
+        qputenv("XDG_DATA_HOME", previous);
+        times.report("a theme of 60 pictures opened in the window until painted");
+        qInfo("aim 150 ms: %s", Times::median(times.wall) < 150 ? "met" : "missed");
     }
 
     void openTheme_data()

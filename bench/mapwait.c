@@ -1,4 +1,4 @@
-/* mapwait [-t SECONDS] [-f] CMD ARGS...
+/* mapwait [-t SECONDS] [-f | -c | -s MS] [-o FILE.ppm] CMD ARGS...
  *
  * Runs CMD and measures the time until the first top-level window appears
  * on the X display (the first MapNotify on the root window's substructure),
@@ -12,6 +12,11 @@
  * part of a frame (the X server's own background, an early flush); this end
  * point is the whole frame a user sees. The CPU figure is then the child's
  * threads' run time at that drawing (from /proc), not at the kill.
+ * With -s MS, until the window settles: the last drawing into it that MS
+ * milliseconds of quiet follow, for a window that fills in after its first
+ * frame (pictures drawn as they come). A text cursor's blink (a strip at most
+ * 12 pixels wide) is no drawing here. With -o, the window's contents at that
+ * moment (XGetImage) go to FILE.ppm, to see what the figure's frame showed.
  * Meant for a private X server where nothing else maps windows.
  *
  * Prints one line to stdout:  MILLISECONDS PEAK_RSS_MB WIDTHxHEIGHT CPU_MILLISECONDS
@@ -31,9 +36,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
+#include <X11/Xutil.h>
 #include <dirent.h>
 #include <errno.h>
-#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -71,7 +76,11 @@ static double now_ms(void)
 /* Sizes of windows seen in CreateNotify/ConfigureNotify, so a MapNotify can be
  * reported with its size without a round trip to a window that may be gone. */
 #define MAX_WINDOWS 256
-static struct { Window w; int width, height; } windows[MAX_WINDOWS];
+static struct
+{
+    Window w;
+    int width, height;
+} windows[MAX_WINDOWS];
 static int n_windows;
 
 static void remember_size(Window w, int width, int height)
@@ -201,7 +210,11 @@ static unsigned long long window_checksum(Display *dpy, Window w, int width, int
 }
 
 #define MAX_READINGS 512
-static struct { double at, cpu; unsigned long long sum; } readings[MAX_READINGS];
+static struct
+{
+    double at, cpu;
+    unsigned long long sum;
+} readings[MAX_READINGS];
 static int n_readings;
 
 /* Xlib exits once this returns, so end the child first: a lost X server must
@@ -222,9 +235,38 @@ static int on_x_io_error(Display *dpy)
     _exit(1);
 }
 
+/* The window as it is on the screen now, as a binary PPM. */
+static int write_image(Display *dpy, Window w, int width, int height, const char *file)
+{
+    XWindowAttributes attributes;
+    if (w == None || !XGetWindowAttributes(dpy, w, &attributes))
+        return 0;
+    width = attributes.width;
+    height = attributes.height;
+    XImage *image = XGetImage(dpy, w, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    FILE *f = fopen(file, "wb");
+    if (!f) {
+        XDestroyImage(image);
+        return 0;
+    }
+    fprintf(f, "P6\n%d %d\n255\n", width, height);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            unsigned long p = XGetPixel(image, x, y);
+            unsigned char rgb[3] = {(unsigned char)((p & image->red_mask) >> 16),
+                                    (unsigned char)((p & image->green_mask) >> 8),
+                                    (unsigned char)(p & image->blue_mask)};
+            fwrite(rgb, 1, 3, f);
+        }
+    XDestroyImage(image);
+    return fclose(f) == 0;
+}
+
 static void usage(void)
 {
-    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f | -c] CMD ARGS...\n");
+    fprintf(stderr, "usage: mapwait [-t SECONDS] [-f | -c | -s MS] [-o FILE.ppm] CMD ARGS...\n");
     exit(2);
 }
 
@@ -241,12 +283,28 @@ int main(int argc, char **argv)
         argi += 2;
     }
     int first_frame = 0, complete_frame = 0;
+    double settle_ms = 0;
+    const char *image_file = NULL;
     if (argi < argc && strcmp(argv[argi], "-c") == 0) {
         first_frame = complete_frame = 1;
         argi++;
     } else if (argi < argc && strcmp(argv[argi], "-f") == 0) {
         first_frame = 1;
         argi++;
+    } else if (argi < argc && strcmp(argv[argi], "-s") == 0) {
+        if (argi + 1 >= argc)
+            usage();
+        settle_ms = atof(argv[argi + 1]);
+        if (settle_ms <= 0)
+            usage();
+        first_frame = 1;
+        argi += 2;
+    }
+    if (argi < argc && strcmp(argv[argi], "-o") == 0) {
+        if (argi + 1 >= argc || !first_frame)
+            usage();
+        image_file = argv[argi + 1];
+        argi += 2;
     }
     if (argi < argc && strcmp(argv[argi], "--") == 0)
         argi++;
@@ -312,19 +370,20 @@ int main(int argc, char **argv)
     int child_gone = 0, child_status = 0;
     double settled_cpu = -1;
     int settled_at = -1;
+    double last_drawn = -1; /* with -s: the last drawing so far */
+    int drawings = 0;
 
     while (elapsed < 0 && !child_gone && !interrupted) {
         while (XPending(dpy) > 0) {
             XEvent ev;
             XNextEvent(dpy, &ev);
             if (ev.type == CreateNotify) {
-                remember_size(ev.xcreatewindow.window, ev.xcreatewindow.width,
-                              ev.xcreatewindow.height);
+                remember_size(ev.xcreatewindow.window, ev.xcreatewindow.width, ev.xcreatewindow.height);
                 /* Watched from its creation: the client draws only after the
                  * map's Expose, well after this request reaches the server. */
                 if (first_frame)
                     XDamageCreate(dpy, ev.xcreatewindow.window,
-                                  complete_frame ? XDamageReportRawRectangles : XDamageReportNonEmpty);
+                                  complete_frame || settle_ms > 0 ? XDamageReportRawRectangles : XDamageReportNonEmpty);
             } else if (ev.type == ConfigureNotify) {
                 remember_size(ev.xconfigure.window, ev.xconfigure.width, ev.xconfigure.height);
             } else if (ev.type == MapNotify && mapped == None) {
@@ -336,15 +395,19 @@ int main(int argc, char **argv)
                 }
             } else if (first_frame && ev.type == damage_event + XDamageNotify) {
                 const XDamageNotifyEvent *d = (const XDamageNotifyEvent *)&ev;
-                if (d->drawable == mapped && !complete_frame) {
+                if (d->drawable == mapped && settle_ms <= 0 && !complete_frame) {
                     elapsed = now_ms() - start;
                     break;
                 }
-                if (d->drawable == mapped && n_readings < MAX_READINGS) {
+                if (complete_frame && d->drawable == mapped && n_readings < MAX_READINGS) {
                     readings[n_readings].at = now_ms() - start;
                     readings[n_readings].cpu = threads_ms(pid);
                     readings[n_readings].sum = window_checksum(dpy, mapped, map_w, map_h);
                     n_readings++;
+                }
+                if (settle_ms > 0 && d->drawable == mapped && (d->area.width > 12 || d->area.height > 40)) {
+                    last_drawn = now_ms() - start;
+                    ++drawings;
                 }
             }
         }
@@ -364,12 +427,20 @@ int main(int argc, char **argv)
                 break;
             }
         }
+        if (last_drawn >= 0 && now_ms() - start >= last_drawn + settle_ms) {
+            elapsed = last_drawn;
+            break;
+        }
 
         double left = deadline - now_ms();
         if (complete_frame && n_readings > 0 && left > 50)
             left = 50; /* wake to see whether the window has settled */
         if (left <= 0)
             break;
+        if (last_drawn >= 0 && start + last_drawn + settle_ms - now_ms() < left)
+            left = start + last_drawn + settle_ms - now_ms();
+        if (left < 0)
+            left = 0;
         struct pollfd fds[2] = {{xfd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, (int)left + 1);
         if (r < 0 && errno != EINTR) {
@@ -389,6 +460,10 @@ int main(int argc, char **argv)
         }
     }
 
+    if (image_file && elapsed >= 0 && !child_gone && !write_image(dpy, mapped, map_w, map_h, image_file))
+        fprintf(stderr, "mapwait: could not write %s\n", image_file);
+    if (settle_ms > 0 && elapsed >= 0)
+        fprintf(stderr, "mapwait: settled after %d drawings\n", drawings);
     if (!child_gone)
         stop_child(pid);
     kill(-pid, SIGKILL); /* helpers it may have left behind */
@@ -398,8 +473,7 @@ int main(int argc, char **argv)
     double rss_mb = 0, cpu_ms = 0;
     if (getrusage(RUSAGE_CHILDREN, &ru) == 0) {
         rss_mb = ru.ru_maxrss / 1024.0; /* ru_maxrss is in KiB on Linux */
-        cpu_ms = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3
-                 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
+        cpu_ms = (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1e3 + (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e3;
     }
 
     XCloseDisplay(dpy);
@@ -422,13 +496,13 @@ int main(int argc, char **argv)
     }
     if (child_gone) {
         if (WIFEXITED(child_status))
-            fprintf(stderr, "mapwait: %s exited with status %d before mapping a window\n",
-                    argv[argi], WEXITSTATUS(child_status));
+            fprintf(stderr, "mapwait: %s exited with status %d before mapping a window\n", argv[argi],
+                    WEXITSTATUS(child_status));
         else if (WIFSIGNALED(child_status))
-            fprintf(stderr, "mapwait: %s died of signal %d before mapping a window\n",
-                    argv[argi], WTERMSIG(child_status));
+            fprintf(stderr, "mapwait: %s died of signal %d before mapping a window\n", argv[argi],
+                    WTERMSIG(child_status));
         return 1;
     }
-    fprintf(stderr, "mapwait: no window mapped within %g s\n", timeout_s);
+    fprintf(stderr, "mapwait: no window mapped (or, with -s, settled) within %g s\n", timeout_s);
     return 1;
 }

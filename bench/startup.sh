@@ -3,6 +3,10 @@
 # window (the intro, its text and logo drawn), for the game and for a bare Qt
 # window, on a private Xvfb so no desktop or window manager disturbs the figures.
 #
+# With BENCH_PROGRAM=plonkies-maker: Plonkies Maker with a theme of its own (15
+# lines, 60 library pictures) until its window settles with the library shown,
+# against a bare window of the Maker's size.
+#
 # usage: bench/startup.sh [BIN_DIR]     (default: <project>/build/bin)
 # env:   BENCH_RUNS=15          measured runs per program (after 2 warm-ups)
 #        BENCH_TIMEOUT=10       seconds mapwait waits for a window
@@ -14,6 +18,12 @@
 #        BENCH_DBUS=0           no private session bus (see below)
 #        BENCH_UNTIL=map        measure to the map instead of the whole frame
 #        BENCH_UNTIL=first      to the first drawing, not checked to be whole
+#        BENCH_UNTIL=settled    to the last drawing that 300 ms of quiet follow
+#                               (the Maker's default: its pictures come after
+#                               its first frame)
+#        BENCH_PROGRAM=plonkies-maker  time the Maker instead of the game
+#        BENCH_SHOT=FILE.ppm    the program's window at the end point of its
+#                               first measured run
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -23,15 +33,28 @@ bin=$(cd "$bin" && pwd) || { echo "startup.sh: no such directory: ${1:-}" >&2; e
 
 runs=${BENCH_RUNS:-15}
 timeout=${BENCH_TIMEOUT:-10}
+program=${BENCH_PROGRAM:-plonkies}
 expect=${BENCH_EXPECT_SIZE-481x342}
 target=1.2
+bare_args=()
+until=${BENCH_UNTIL:-frame}
+if [[ $program == plonkies-maker ]]; then
+    # Shown at 1366 x 768 on this 1600 x 1000 screen.
+    expect=${BENCH_EXPECT_SIZE-1366x768}
+    target=1.5
+    bare_args=(--size 1366x768)
+    until=${BENCH_UNTIL:-settled}
+elif [[ $program != plonkies ]]; then
+    echo "startup.sh: BENCH_PROGRAM is plonkies or plonkies-maker, not '$program'" >&2
+    exit 1
+fi
 warmups=2
 
 if ! [[ $runs =~ ^[1-9][0-9]*$ ]]; then
     echo "startup.sh: BENCH_RUNS must be a positive integer, not '$runs'" >&2
     exit 1
 fi
-for exe in mapwait bare_window plonkies; do
+for exe in mapwait bare_window "$program"; do
     if [[ ! -x $bin/$exe ]]; then
         echo "startup.sh: $bin/$exe is missing; build it first" \
              "(cmake --build <build> --target bench-startup)" >&2
@@ -147,20 +170,50 @@ fi
 mkdir "$tmp/cwd"
 cd "$tmp/cwd"
 
-# The first drawing after which the window shows what it settles on, read
-# back from the X server: the whole intro, as a child sees it.
+# By default the first drawing after which the window shows what it settles
+# on, read back from the X server: the whole intro, as a child sees it.
 until_flag=(-c)
 until_text="first complete frame (read back)"
-case ${BENCH_UNTIL:-frame} in
+case $until in
 map) until_flag=() until_text="first mapped window" ;;
 first) until_flag=(-f) until_text="first drawing" ;;
+settled) until_flag=(-s 300) until_text="settled window (300 ms without drawing)" ;;
 esac
+
+# The Maker's own theme, as a teacher has one: its first theme, opened at the
+# start, 15 lines of 60 library pictures named by their files.
+if [[ $program == plonkies-maker ]]; then
+    export XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config XDG_CACHE_HOME=$tmp/cache
+    theme=$XDG_DATA_HOME/plonkies/themas/eigen-thema
+    mkdir -p "$theme/Data" "$theme/Beeld" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME"
+    mapfile -t library < <(cd "$bin/Bibliotheek" && ls ./*.svg | sed 's|^\./||' | awk 'NR % 5 == 1' | head -60)
+    if ((${#library[@]} != 60)); then
+        echo "startup.sh: $bin/Bibliotheek has too few pictures for the Maker's theme" >&2
+        exit 1
+    fi
+    for ((n = 0; n < 15; n++)); do
+        line= names=
+        for ((f = 0; f < 4; f++)); do
+            file=${library[4 * n + f]}
+            cp "$bin/Bibliotheek/$file" "$theme/Beeld/$file"
+            line+="\\Beeld\\$file|"
+            names+="${file%.svg}|"
+        done
+        printf '%s%s\r\n' "$line" "${names%|}" >>"$theme/Data/plonkies.txt"
+    done
+    printf 'naam|Eigen thema\r\nbeeld|\\Beeld\\%s\r\n' "${library[0]}" >"$theme/thema.txt"
+fi
 
 # Runs one program under mapwait; appends "ms rss cpu_ms" to $tmp/<name>.
 run_one() {
     local name=$1 line ms rss size cpu
-    local rc=0
-    line=$("$bin/mapwait" -t "$timeout" "${until_flag[@]}" "$bin/$name" 2>"$tmp/$name.err") || rc=$?
+    local rc=0 shot=() args=()
+    [[ $name == bare_window ]] && args=("${bare_args[@]}")
+    if [[ $name == "$program" && -n ${BENCH_SHOT:-} && -n ${measuring:-} && ! -e $tmp/shot-taken ]]; then
+        shot=(-o "$BENCH_SHOT")
+        : >"$tmp/shot-taken"
+    fi
+    line=$("$bin/mapwait" -t "$timeout" "${until_flag[@]}" "${shot[@]}" "$bin/$name" "${args[@]}" 2>"$tmp/$name.err") || rc=$?
     ((rc > 128)) && exit "$rc" # interrupted
     if ((rc != 0)); then
         echo "startup.sh: $name did not show a window:" >&2
@@ -168,8 +221,8 @@ run_one() {
         exit 1
     fi
     read -r ms rss size cpu <<<"$line"
-    if [[ $name == plonkies && -n $expect && $size != "$expect" ]]; then
-        echo "startup.sh: plonkies first mapped a ${size} window, not ${expect}" \
+    if [[ $name == "$program" && -n $expect && $size != "$expect" ]]; then
+        echo "startup.sh: $program first mapped a ${size} window, not ${expect}" \
              "(an error box?); its output:" >&2
         cat "$tmp/$name.err" >&2
         exit 1
@@ -191,17 +244,18 @@ busy=$(cpu_busy)
 
 for _ in $(seq $warmups); do
     run_one bare_window
-    run_one plonkies
+    run_one "$program"
 done
 : >"$tmp/bare_window"
-: >"$tmp/plonkies"
+: >"$tmp/$program"
+measuring=1
 
 # Interleaved, alternating which goes first, so drift hits both alike.
 for i in $(seq "$runs"); do
     if ((i % 2)); then
-        run_one bare_window; run_one plonkies
+        run_one bare_window; run_one "$program"
     else
-        run_one plonkies; run_one bare_window
+        run_one "$program"; run_one bare_window
     fi
 done
 
@@ -216,22 +270,22 @@ stats() {
 }
 
 read -r b_med b_min b_max <<<"$(stats "$tmp/bare_window" 1)"
-read -r p_med p_min p_max <<<"$(stats "$tmp/plonkies" 1)"
+read -r p_med p_min p_max <<<"$(stats "$tmp/$program" 1)"
 read -r b_rss _ _ <<<"$(stats "$tmp/bare_window" 2)"
-read -r p_rss _ _ <<<"$(stats "$tmp/plonkies" 2)"
+read -r p_rss _ _ <<<"$(stats "$tmp/$program" 2)"
 read -r b_cpu _ _ <<<"$(stats "$tmp/bare_window" 3)"
-read -r p_cpu _ _ <<<"$(stats "$tmp/plonkies" 3)"
+read -r p_cpu _ _ <<<"$(stats "$tmp/$program" 3)"
 ratio=$(awk -v p="$p_med" -v b="$b_med" 'BEGIN { printf "%.2f", p / b }')
 cpu_ratio=$(awk -v p="$p_cpu" -v b="$b_cpu" 'BEGIN { printf "%.2f", p / b }')
 verdict=$(awk -v r="$ratio" -v t="$target" 'BEGIN { print (r <= t) ? "ok" : "OVER TARGET" }')
 
 echo "Start-up to the $until_text ($runs runs each, interleaved, $warmups warm-ups, Xvfb $DISPLAY, $bus_note)"
-printf '  %-12s %10s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "CPU ms" "peak RSS MB"
-printf '  %-12s %10s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_cpu" "$b_rss"
-printf '  %-12s %10s %10s %10s %10s %14s\n' plonkies "$p_med" "$p_min" "$p_max" "$p_cpu" "$p_rss"
-echo "  ratio plonkies/bare_window: wall $ratio (target <= $target) $verdict, CPU $cpu_ratio"
-echo "  (CPU: medians over runs, the threads' run time at the frame (to the kill for the map);" \
-     "peak RSS to the kill; load average $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '  %-14s %10s %10s %10s %10s %14s\n' program "median ms" "min ms" "max ms" "CPU ms" "peak RSS MB"
+printf '  %-14s %10s %10s %10s %10s %14s\n' bare_window "$b_med" "$b_min" "$b_max" "$b_cpu" "$b_rss"
+printf '  %-14s %10s %10s %10s %10s %14s\n' "$program" "$p_med" "$p_min" "$p_max" "$p_cpu" "$p_rss"
+echo "  ratio $program/bare_window: wall $ratio (target <= $target) $verdict, CPU $cpu_ratio"
+echo "  (CPU: medians over runs, the threads' run time at the frame with the default end point, else" \
+     "to the kill; peak RSS to the kill; load average $(cut -d' ' -f1-3 /proc/loadavg))"
 
 if ((busy > 20)); then
     echo "  warning: the CPUs were ${busy}% busy with other work before the runs;" \

@@ -179,6 +179,8 @@ private slots:
         m_window->resize(1366, 768);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // The first check comes right after the first frame.
+        QTRY_VERIFY(m_window->problemList()->count() > 0);
     }
     void cleanup()
     {
@@ -834,6 +836,37 @@ private slots:
         QTest::mouseClick(problems->viewport(), Qt::LeftButton, {},
                           problems->visualItemRect(problems->item(0)).center());
         QVERIFY(cell->styleSheet().contains(QStringLiteral("#cfe3ff")));
+    }
+
+    // Her own theme opens at the start: the window comes up before its
+    // pictures are checked, and the problems follow on the cards and in the
+    // list, as at every edit.
+    void firstCheckFollowsTheWindow()
+    {
+        openCopy();
+        const QString folder = m_window->document()->folder();
+        QFile pairs(m_window->document()->pairsFile());
+        QVERIFY(pairs.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = pairs.readAll().split('\n');
+        pairs.close();
+        QList<QByteArray> fields = lines[3].split('|');
+        fields[1].clear();
+        lines[3] = fields.join('|');
+        QVERIFY(pairs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        pairs.write(lines.join('\n'));
+        pairs.close();
+        m_window.reset();
+        m_window = std::make_unique<MakerWindow>();
+        QCOMPARE(m_window->document()->folder(), folder);
+        // Not yet: checking the pictures waits for the window's first frame.
+        QCOMPARE(m_window->problemList()->count(), 0);
+        m_window->resize(1366, 768);
+        m_window->show();
+        QTRY_COMPARE(m_window->problemList()->count(), 1);
+        QCOMPARE(m_window->problemList()->item(0)->text(),
+                 QStringLiteral("Regel 4, niveau 1: Hier ontbreekt nog een beeldje."));
+        QVERIFY(m_window->cell(4, 1)->hasProblem());
+        QVERIFY(!m_window->cell(4, 0)->hasProblem());
     }
 
     // Ctrl+S: the game lists the theme and its own reader reads it, both levels.

@@ -491,6 +491,75 @@ private slots:
                  QStringList{QStringLiteral("%1/%2 %3%4").arg(atLine).arg(atField).arg(warning ? "(w) " : "", text)});
     }
 
+    // The window keeps its checker from one keystroke to the next, and does
+    // not read a picture again that has not changed: one replaced or removed
+    // on disk since the last check is judged anew.
+    void keptCheckerSeesPicturesChange_data()
+    {
+        QTest::addColumn<QString>("before"); // dark, grey (too pale), broken
+        QTest::addColumn<QString>("after");  // the same, or gone
+        QTest::addColumn<QString>("text");   // what the card says after; empty: nothing
+        const QString pale = QStringLiteral(
+            "Dit beeldje is erg bleek: op het grijze bord zien de kinderen het slecht.");
+        QTest::newRow("made pale") << "dark"
+                                   << "grey" << pale;
+        QTest::newRow("pale made dark") << "grey"
+                                        << "dark"
+                                        << "";
+        QTest::newRow("spoilt") << "dark"
+                                << "broken"
+                                << "Dit beeldje kan het spel niet tonen. Kies een ander.";
+        QTest::newRow("mended") << "broken"
+                                << "dark"
+                                << "";
+        QTest::newRow("taken away") << "dark"
+                                    << "gone"
+                                    << "Dit beeldje is niet te vinden. Kies het opnieuw.";
+    }
+    void keptCheckerSeesPicturesChange()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        copyOf(QStringLiteral("boerderij"), dir.path());
+        const QString file = dir.path() + "/Beeld/foto.png";
+        const auto put = [&file](const QString &kind) {
+            QFile::remove(file);
+            if (kind == QLatin1String("gone"))
+                return true;
+            if (kind == QLatin1String("broken"))
+                return toolkit::writeFileAtomically(file, "no picture at all", nullptr);
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(kind == QLatin1String("grey") ? toolkit::Grey : QColor(0x20, 0x40, 0x80));
+            return image.save(file);
+        };
+        QVERIFY(put(before));
+        ThemeDocument document;
+        QString error;
+        QVERIFY2(document.open(dir.path(), false, &error), qPrintable(error));
+        document.setField(10, 2, QStringLiteral("\\Beeld\\foto.png"));
+        PairsCheck checker;
+        const auto shown = [&] {
+            QStringList texts;
+            for (const CellProblem &p : maker::checkTheme(document, &checker)) {
+                if (p.line == 10 && p.field == 2)
+                    texts << p.text;
+            }
+            return texts;
+        };
+        QCOMPARE(shown().isEmpty(), before == QLatin1String("dark"));
+        QVERIFY(put(after));
+        // Replaced a while later, as a teacher does: not in the same instant.
+        QFile replaced(file);
+        if (after != QLatin1String("gone")) {
+            QVERIFY(replaced.open(QIODevice::ReadWrite));
+            QVERIFY(replaced.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+            replaced.close();
+        }
+        QCOMPARE(shown(), text.isEmpty() ? QStringList() : QStringList{text});
+    }
+
     // The Maker's checks are plonkies-controle's: the same lines give the same
     // problems whether saved and run from the file or checked in memory.
     void checksAreTheCheckers()

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLockFile>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -230,6 +231,43 @@ private slots:
         QCOMPARE(found.first().file, first);
         QVERIFY(QFileInfo(m_library.pathOf(found.first())).isFile());
         QVERIFY(!maker::thumbnail(m_library.pathOf(found.first()), QSize(64, 64)).isNull());
+    }
+
+    // A result's icon is made only once it is drawn or measured, and then
+    // draws as the thumbnail itself would, in each state a list shows it in.
+    void resultIconIsTheThumbnail_data()
+    {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<int>("mode");
+        for (const char *word : {"fiets", "appel"}) {
+            QTest::addRow("%s, normal", word) << word << int(QIcon::Normal);
+            QTest::addRow("%s, disabled", word) << word << int(QIcon::Disabled);
+            QTest::addRow("%s, active", word) << word << int(QIcon::Active);
+            QTest::addRow("%s, selected", word) << word << int(QIcon::Selected);
+        }
+    }
+    void resultIconIsTheThumbnail()
+    {
+        QFETCH(QString, word);
+        QFETCH(int, mode);
+        const QIcon::Mode shown = QIcon::Mode(mode);
+        const QList<spel::LibraryPicture> found = m_library.find(word);
+        QVERIFY(!found.isEmpty());
+        const QString path = m_library.pathOf(found.first());
+        const QSize side(48, 48);
+        const QIcon lazy = maker::thumbnailIcon(path, side);
+        const QIcon made(maker::thumbnail(path, side));
+        QVERIFY(!lazy.isNull());
+        QCOMPARE(lazy.pixmap(side, shown).toImage(), made.pixmap(side, shown).toImage());
+        QCOMPARE(lazy.actualSize(side, shown), made.actualSize(side, shown));
+        const auto painted = [&](const QIcon &icon) {
+            QImage image(60, 70, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            icon.paint(&painter, QRect(2, 3, 56, 64), Qt::AlignCenter, shown);
+            return image;
+        };
+        QCOMPARE(painted(maker::thumbnailIcon(path, side)), painted(made));
     }
 
     void searchRanksNamesBeforeSearchWords()

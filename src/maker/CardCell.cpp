@@ -92,6 +92,9 @@ bool CardCell::isRecorded() const
 
 void CardCell::setProblems(const QStringList &texts, bool warningsOnly)
 {
+    // Checked at every keystroke: a card whose problems stay is left alone.
+    if (texts == m_problems && warningsOnly == m_warningsOnly)
+        return;
     m_problems = texts;
     m_warningsOnly = warningsOnly;
     setToolTip(texts.join(QLatin1Char('\n')));

@@ -7,12 +7,60 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIconEngine>
+#include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace maker {
 
 namespace {
+
+// A thumbnail's icon, made at its first use: until then a result out of sight
+// costs nothing. It draws as QIcon(thumbnail(...)) would.
+class ThumbnailEngine : public QIconEngine
+{
+public:
+    ThumbnailEngine(QString path, QSize size)
+        : m_path(std::move(path))
+        , m_size(size)
+    {
+    }
+    QIconEngine *clone() const override { return new ThumbnailEngine(*this); }
+    // A view measures every item when it lays them out; till it is drawn a
+    // thumbnail is taken to fill its square, as the library's pictures do.
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_made ? m_icon.actualSize(size, mode, state) : size.boundedTo(m_size);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(size / qMax(scale, 1.0), scale, mode, state);
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QString key() const override { return QStringLiteral("plonkies-thumbnail"); }
+
+private:
+    const QIcon &icon()
+    {
+        if (!m_made) {
+            m_icon = QIcon(thumbnail(m_path, m_size));
+            m_made = true;
+        }
+        return m_icon;
+    }
+    QString m_path;
+    QSize m_size;
+    QIcon m_icon;
+    bool m_made = false;
+};
 
 QStringList wordsOf(const QString &folded)
 {
@@ -146,6 +194,11 @@ QPixmap thumbnail(const QString &path, QSize size)
     const qsizetype cost = qsizetype(pixmap.width()) * pixmap.height() * 4;
     cache.insert(key, new QPixmap(pixmap), cost);
     return pixmap;
+}
+
+QIcon thumbnailIcon(const QString &path, QSize size)
+{
+    return QIcon(new ThumbnailEngine(path, size));
 }
 
 } // namespace maker

@@ -1,6 +1,7 @@
 #pragma once
 #include "spel/Bibliotheek.h"
 
+#include <QIcon>
 #include <QList>
 #include <QPixmap>
 #include <QSize>
@@ -47,5 +48,9 @@ private:
 // loads pictures, fitted into size with its proportions and cached; a null
 // pixmap when it can't be read.
 QPixmap thumbnail(const QString &path, QSize size);
+
+// The same as an icon that loads it only when it is first drawn or measured:
+// a page of results costs only the pictures in sight.
+QIcon thumbnailIcon(const QString &path, QSize size);
 
 } // namespace maker

@@ -41,6 +41,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -982,6 +983,12 @@ void MakerWindow::showSaveState()
 
 void MakerWindow::showProblems()
 {
+    // Checking the pictures takes longer than the rest of the window: the
+    // first frame comes without it, and the check's problems right after.
+    if (!m_painted) {
+        m_checkWaits = true;
+        return;
+    }
     const QList<CellProblem> problems = checkTheme(m_document, &m_checker);
     m_problemList->clear();
     for (CardCell *cell : std::as_const(m_cells)) {
@@ -1010,6 +1017,23 @@ void MakerWindow::showProblems()
         new QListWidgetItem(ReadOnlyHint, m_problemList);
     else if (problems.isEmpty())
         new QListWidgetItem(QStringLiteral("Alles in orde: dit thema is klaar om te spelen."), m_problemList);
+}
+
+void MakerWindow::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    // Queued: this frame reaches the screen first.
+    QTimer::singleShot(0, this, [this] {
+        if (m_checkWaits) {
+            m_checkWaits = false;
+            showProblems();
+        }
+        showRecording();
+        emit firstFrameShown();
+    });
 }
 
 void MakerWindow::choose(int line, int field)
@@ -1057,7 +1081,9 @@ void MakerWindow::sayName()
 
 void MakerWindow::showRecording()
 {
-    if (!m_microphoneAsked) {
+    // Asking loads the sound library: after the first frame, till then the
+    // button stands as with a microphone.
+    if (!m_microphoneAsked && m_painted) {
         m_microphoneAsked = true;
         m_noMicrophone = toolkit::Recorder::unavailable();
     }
@@ -1162,7 +1188,7 @@ void MakerWindow::search(const QString &text)
     m_results->clear();
     const QSize side(ResultSide, ResultSide);
     for (const spel::LibraryPicture &picture : m_library.find(text, 60)) {
-        auto *item = new QListWidgetItem(QIcon(thumbnail(m_library.pathOf(picture), side)), picture.name, m_results);
+        auto *item = new QListWidgetItem(thumbnailIcon(m_library.pathOf(picture), side), picture.name, m_results);
         item->setToolTip(picture.fullName);
         item->setData(Qt::UserRole, m_library.pathOf(picture));
     }

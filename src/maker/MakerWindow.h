@@ -100,8 +100,15 @@ public:
     void offerRecoveredWork();
     QLineEdit *pronunciationField() const { return m_spoken; }
 
+signals:
+    // The window's first frame is on the screen, and the check it left
+    // waiting done: the time for what the window itself does not need.
+    void firstFrameShown();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // After the first frame: the check and the question it left waiting.
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -180,6 +187,8 @@ private:
     int m_line = 1; // the card the search fills; line 0: the theme's picture
     int m_field = 0;
     bool m_switching = false;
+    bool m_painted = false;    // the window's first frame is out
+    bool m_checkWaits = false; // for that first frame
     // The folders last chosen in, for this session.
     QString m_pictureFolder;
     QString m_archiveFolder;

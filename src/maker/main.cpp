@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QScreen>
-#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -61,8 +60,8 @@ int main(int argc, char *argv[])
     else
         window.show();
     // The voice and the board's sounds, as the game loads them: once the
-    // window is up. No audio device: silence, told in the log.
-    QTimer::singleShot(0, &window, [&window] {
+    // window is on the screen. No audio device: silence, told in the log.
+    QObject::connect(&window, &maker::MakerWindow::firstFrameShown, &window, [&window] {
         toolkit::SoundEffects::instance().open();
         toolkit::Speech::instance().open();
         // What a Maker stopped before saving kept, asked over the window.

@@ -4,6 +4,7 @@
 #include "pairs/PairsReader.h"
 #include "toolkit/controls/Colours.h"
 #include "toolkit/controls/Picture.h"
+#include "toolkit/files/Directories.h"
 #include "toolkit/files/SafeFile.h"
 
 #include <QCryptographicHash>
@@ -64,6 +65,8 @@ struct PairsCheck::Pending
     qsizetype at = 0; // index in m_problems
     int line = 0, field = 0;
     QString literal;
+    QString path; // kept as known when not empty
+    Known known;
 };
 
 PairsCheck::PairsCheck() = default;
@@ -205,13 +208,26 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
         add(Kind::NoPicture, line, field, QStringLiteral("geen beeldje opgegeven"), level);
         return;
     }
+    const QString found = toolkit::Directories::findPicture(m_pairsFile, literal);
+    const QFileInfo info(found);
+    const auto known = m_known.constFind(found);
+    if (!found.isEmpty() && known != m_known.cend() && info.isFile() && known->modified == info.lastModified()
+        && known->size == info.size()) {
+        m_seen.append({line, field, level, known->absolute, true, literal});
+        if (!m_judged.contains(found)) {
+            m_judged.insert(found);
+            warnPale(Pending{{}, {}, {}, m_problems.size(), line, field, literal, {}, {}}, known->tooPale);
+        }
+        return;
+    }
     QString path, problem;
     const Picture picture = loadPairsPicture(m_pairsFile, literal, &path, &problem);
     if (picture.isNull()) {
         add(Kind::BadPicture, line, field, problem, level);
         return;
     }
-    m_seen.append({line, field, level, QFileInfo(path).absoluteFilePath(), true, literal});
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_seen.append({line, field, level, absolute, true, literal});
     // Judged once for each file, at the size the board shows it.
     if (m_judged.contains(path))
         return;
@@ -219,13 +235,17 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     QByteArray bytes, key;
     if (toolkit::readDataFile(path, toolkit::limits::BitmapPicture, &bytes, nullptr))
         key = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    Pending pending{{}, {}, key, m_problems.size(), line, field, literal};
+    Pending pending{{}, {}, key, m_problems.size(), line, field, literal, {}, {}};
+    if (path == found && info.isFile()) {
+        pending.path = path;
+        pending.known = {info.lastModified(), info.size(), absolute, {}};
+    }
     if (!key.isEmpty() && measured().contains(key)) {
-        warnPale(pending, measured().value(key));
+        judged(pending, measured().value(key));
         return;
     }
     if (key.isEmpty() || !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-        warnPale(pending, measure(picture.image(Judged)));
+        judged(pending, measure(picture.image(Judged)));
         return;
     }
     // Drawing is the slow part of a theme's check: the drawings go to the other
@@ -237,6 +257,18 @@ void PairsCheck::checkPicture(int line, int field, const QString &literal, int l
     pending.paleness = pending.task->get_future();
     QThreadPool::globalInstance()->start([task = pending.task] { (*task)(); });
     m_pending.push_back(std::move(pending));
+}
+
+void PairsCheck::judged(const Pending &pending, const Paleness &tooPale)
+{
+    if (!pending.path.isEmpty()) {
+        if (m_known.size() > 4000)
+            m_known.clear();
+        Known known = pending.known;
+        known.tooPale = tooPale;
+        m_known.insert(pending.path, known);
+    }
+    warnPale(pending, tooPale);
 }
 
 void PairsCheck::warnPale(const Pending &pending, const Paleness &tooPale)
@@ -259,7 +291,7 @@ void PairsCheck::collectPaleness()
         if (measured().size() > 4000)
             measured().clear();
         measured().insert(pending->key, tooPale);
-        warnPale(*pending, tooPale);
+        judged(*pending, tooPale);
     }
     m_pending.clear();
 }

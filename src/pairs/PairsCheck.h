@@ -1,5 +1,8 @@
 #pragma once
+#include <QDateTime>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <vector>
@@ -62,6 +65,7 @@ private:
     struct Pending;
     void warnPale(const Pending &pending, const QList<QPair<int, double>> &tooPale);
     void collectPaleness();
+    void judged(const Pending &pending, const QList<QPair<int, double>> &tooPale);
     void checkPicture(int line, int field, const QString &literal, int level);
     void checkName(int line, int field, const QString &name, int level);
     void checkLines(const QList<QStringList> &lines);
@@ -87,6 +91,17 @@ private:
     QList<Seen> m_seen;
     QSet<QString> m_judged; // pictures whose contrast was measured
     std::vector<Pending> m_pending;
+    // A picture this checker read and judged, by its path: the next check
+    // of an unchanged file (same time and size) neither reads nor judges it
+    // again, so the Maker can check at every keystroke.
+    struct Known
+    {
+        QDateTime modified;
+        qint64 size = 0;
+        QString absolute;
+        QList<QPair<int, double>> tooPale;
+    };
+    QHash<QString, Known> m_known;
 };
 
 } // namespace pairs
