@@ -7,18 +7,29 @@
 // Also the CPU the whole process used during the drag, that of the X server
 // when its pid is given, and the resident memory at its highest.
 //
+// Also the GUI thread's own time for each repaint with the copy in it (the
+// paint and the flush, wall clock and CPU), which a busy machine's other
+// programs lengthen less than the frames.
+//
 // usage: bench_drag big|normal [seconds, default 10] [moves per second, default 125]
 // env:   BENCH_XSERVER_PID   the X server's pid, for its CPU
+//        BENCH_DRAG_SHOT     a file: the screen taken with `import -window root`
+//                            at the drag's end, the copy still in hand, and
+//                            FILE-board.png once it is put down; the timers
+//                            stand still, so two builds can be compared
 // Prints one line of "name value" pairs (read by drag.sh).
 #include "board/frmPlonkies.h"
 #include "toolkit/controls/Drag.h"
 #include "toolkit/controls/Image.h"
 #include "toolkit/controls/Timer.h"
 
+#include "Footprint.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,6 +40,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <dlfcn.h>
 #include <sys/resource.h>
 #include <thread>
@@ -59,6 +71,13 @@ double processCpuSeconds(qint64 pid)
     const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
     return fields.size() > 12 ? (fields.at(11).toLongLong() + fields.at(12).toLongLong()) / double(sysconf(_SC_CLK_TCK))
                               : 0;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
 
 double residentMb()
@@ -122,6 +141,8 @@ public:
     {
         Clock::time_point done;
         QPoint ghostAt;
+        double paintMs;    // the repaint and its flush, wall clock
+        double paintCpuMs; // the same on the GUI thread's CPU clock
     };
     std::vector<Frame> frames;
     int ghostPaints = 0;
@@ -132,11 +153,15 @@ protected:
     {
         const bool update = event->type() == QEvent::UpdateRequest;
         const int before = ghostPaints;
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = threadCpuMs();
         const bool handled = frmPlonkies::event(event);
         if (update && timing && ghostPaints != before) {
+            const double cpu = threadCpuMs() - cpuStart;
+            const double wall = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             xcb_connection_t *connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
             free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-            frames.push_back({Clock::now(), drag().ghost()->pos()});
+            frames.push_back({Clock::now(), drag().ghost()->pos(), wall, cpu});
         }
         return handled;
     }
@@ -182,8 +207,17 @@ int main(int argc, char *argv[])
     pairs::StoredSettings settings;
     settings.bigBoard = big;
     TimedBoard w(settings);
+    // The same exercise in every run and every build.
+    w.random().seed(1);
+    w.cmdOpnieuw_Click();
+    const QString shot = qEnvironmentVariable("BENCH_DRAG_SHOT");
+    if (!shot.isEmpty()) {
+        for (toolkit::Timer *timer : {w.ui().tmrTitel, w.ui().tmrOgen1, w.ui().tmrOgen2})
+            timer->setEnabled(false);
+    }
     w.showBoard();
     runFor(2000); // shown, painted, the pictures rendered
+    const double rssBefore = residentMb();
     PaintCounter counter(&w.ghostPaints);
     w.drag().ghost()->installEventFilter(&counter);
 
@@ -250,12 +284,24 @@ int main(int argc, char *argv[])
     const double cpu = 100.0 * (cpuSeconds() - cpuBefore) / wall;
     const double serverCpu = 100.0 * (processCpuSeconds(serverPid) - serverBefore) / wall;
     rss = std::max(rss, residentMb());
+    // Where the memory lies, for a look by hand (stderr, not read by drag.sh).
+    qint64 total = 0;
+    const QMap<QString, qint64> kinds = footprint::residentByKind(&total);
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        fprintf(stderr, "part %.1f %s\n", it.value() / 1024.0, qPrintable(it.key()));
     w.timing = false;
+    if (!shot.isEmpty())
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), shot});
     pointer.moveTo(start);
     pointer.press(false);
     wait.restart();
     while (w.drag().isDragging() && wait.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!shot.isEmpty()) {
+        runFor(500);
+        QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                     QString(shot).replace(".png", "-board.png")});
+    }
 
     // Each move's frame: the first repaint, after it was sent, that shows the
     // copy where that move or a later one put it (moves the X server or Qt
@@ -276,12 +322,20 @@ int main(int argc, char *argv[])
         }
     }
     const double over = double(std::count_if(latencies.begin(), latencies.end(), [](double ms) { return ms >= 16; }));
+    std::vector<double> paint, paintCpu;
+    for (const TimedBoard::Frame &frame : w.frames) {
+        paint.push_back(frame.paintMs);
+        paintCpu.push_back(frame.paintCpuMs);
+    }
     const QSize buffer = w.size() * w.devicePixelRatioF();
-    printf("moves %d shown %zu repaints %zu median %.2f p95 %.2f p99 %.2f max %.2f over16 %.0f cpu %.2f xcpu %.2f "
-           "rss %.1f backbuffer %.1f size %dx%d factor %.3f\n",
-           moves, latencies.size(), w.frames.size(), percentile(latencies, 0.5), percentile(latencies, 0.95),
-           percentile(latencies, 0.99), latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()),
-           over, cpu, serverCpu, rss, buffer.width() * buffer.height() * 4 / 1048576.0, w.width(), w.height(),
-           scale.factor);
+    printf(
+        "moves %d shown %zu repaints %zu median %.2f p95 %.2f p99 %.2f max %.2f over16 %.0f paint %.2f paintmax %.2f "
+        "paintcpu %.2f paintcpumax %.2f cpu %.2f xcpu %.2f rss %.1f rssbefore %.1f backbuffer %.1f size %dx%d "
+        "factor %.3f\n",
+        moves, latencies.size(), w.frames.size(), percentile(latencies, 0.5), percentile(latencies, 0.95),
+        percentile(latencies, 0.99), latencies.empty() ? 0.0 : *std::max_element(latencies.begin(), latencies.end()),
+        over, percentile(paint, 0.5), percentile(paint, 1.0), percentile(paintCpu, 0.5), percentile(paintCpu, 1.0), cpu,
+        serverCpu, rss, rssBefore, buffer.width() * buffer.height() * 4 / 1048576.0, w.width(), w.height(),
+        scale.factor);
     return latencies.size() * 10 < size_t(moves) * 9 ? 1 : 0; // most moves must have been seen
 }

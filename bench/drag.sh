@@ -15,7 +15,7 @@ runs=${BENCH_DRAG_RUNS:-3}
 seconds=${BENCH_DRAG_SECONDS:-10}
 rate=${BENCH_DRAG_RATE:-125}
 baseline=${BENCH_DRAG_BASELINE:-}
-here=$(dirname "${BASH_SOURCE[0]}")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 results=$(mktemp -d "${TMPDIR:-/tmp}/plonkies-drag.XXXXXX")
 trap 'rm -rf "$results"' EXIT
 unset WAYLAND_DISPLAY SESSION_MANAGER QT_QPA_PLATFORMTHEME DBUS_SESSION_BUS_ADDRESS
@@ -57,18 +57,22 @@ highest() { # file name: the highest over runs
 }
 echo "Dragging a card for $seconds s at $rate moves/s, Xvfb; medians of $runs runs each, interleaved" \
     "(load average $(cut -d' ' -f1-3 /proc/loadavg))"
-echo "  a frame: from the move sent by XTest to its repaint flushed and a round trip answered by the server"
-printf '  %-6s %-22s %7s %7s %7s %7s %6s %7s %7s %7s %7s\n' build board "median" p95 p99 "max" over16 \
-    "cpu%" "xcpu%" "rss MB" "buf MB"
+echo "  a frame: from the move sent by XTest to its repaint flushed and a round trip answered by the server;"
+echo "  paint: the GUI thread's own repaint and flush of a frame (wall clock, and CPU); max: the highest of all runs"
+printf '  %-6s %-22s %6s %6s %6s %7s %6s %6s %8s %6s %8s %6s %6s %6s %6s %6s\n' build board "median" p95 p99 "max" \
+    over16 paint "p.max" "p.cpu" "p.cpumax" "cpu%" "xcpu%" "rss" "rss0" "buf"
 for b in "${builds[@]}"; do
     for c in "${configs[@]}"; do
         set -- $c
         f=$results/$b-$1-$2
-        printf '  %-6s %-22s %7s %7s %7s %7s %6s %7s %7s %7s %7s\n' "$b" "$1 $2" "$(field "$f" median)" \
-            "$(field "$f" p95)" "$(field "$f" p99)" "$(highest "$f" max)" "$(highest "$f" over16)" \
-            "$(field "$f" cpu)" "$(field "$f" xcpu)" "$(field "$f" rss)" "$(field "$f" backbuffer)"
+        printf '  %-6s %-22s %6s %6s %6s %7s %6s %6s %8s %6s %8s %6s %6s %6s %6s %6s\n' "$b" "$1 $2" \
+            "$(field "$f" median)" "$(field "$f" p95)" "$(field "$f" p99)" "$(highest "$f" max)" \
+            "$(highest "$f" over16)" "$(field "$f" paint)" "$(highest "$f" paintmax)" "$(field "$f" paintcpu)" \
+            "$(highest "$f" paintcpumax)" "$(field "$f" cpu)" "$(field "$f" xcpu)" "$(field "$f" rss)" \
+            "$(field "$f" rssbefore)" "$(field "$f" backbuffer)"
     done
 done
+echo "  (rss: MB at the drag's highest; rss0: before the drag; buf: the window's back buffer, MB)"
 ok() { awk -v v="$1" -v t="$2" 'BEGIN { print (v + 0 <= t + 0) ? "met" : "NOT MET" }'; }
 for b in "${builds[@]}"; do
     normal=$results/$b-normal-1280x1024
@@ -78,9 +82,12 @@ for b in "${builds[@]}"; do
         cpu_ratio=$(awk -v a="$(field "$f" cpu)" -v n="$(field "$normal" cpu)" 'BEGIN { printf "%.2f", a / n }')
         growth=$(awk -v a="$(field "$f" rss)" -v n="$(field "$normal" rss)" 'BEGIN { printf "%.1f", a - n }')
         buffer=$(awk -v a="$(field "$f" backbuffer)" -v n="$(field "$normal" backbuffer)" 'BEGIN { printf "%.1f", a - n }')
-        printf '    %-10s every frame < 16 ms: max %s ms %s; median < 8 ms: %s ms %s\n' "$size" \
+        printf '    %-10s every frame < 16 ms: max %s ms %s (%s frames over); median < 8 ms: %s ms %s\n' "$size" \
             "$(highest "$f" max)" "$(awk -v v="$(highest "$f" max)" 'BEGIN { print (v < 16) ? "met" : "NOT MET" }')" \
+            "$(highest "$f" over16)" \
             "$(field "$f" median)" "$(awk -v v="$(field "$f" median)" 'BEGIN { print (v < 8) ? "met" : "NOT MET" }')"
+        printf '    %-10s the repaint itself: median %s ms, highest %s ms (CPU %s ms, highest %s ms)\n' "$size" \
+            "$(field "$f" paint)" "$(highest "$f" paintmax)" "$(field "$f" paintcpu)" "$(highest "$f" paintcpumax)"
         printf '    %-10s CPU against the normal board %sx (<= 1.5x) %s; memory %s MB more, back buffer %s MB more %s\n' \
             "$size" "$cpu_ratio" "$(ok "$cpu_ratio" 1.5)" "$growth" "$buffer" "$(ok "$growth" "$buffer")"
     done
