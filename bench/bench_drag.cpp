@@ -4,10 +4,9 @@
 // repaint that shows the card's copy there has reached the X server: the
 // window's back buffer flushed and a round trip on Qt's own connection
 // answered, which the server gives only after it has drawn what came before.
-// Also the CPU the whole process used during the drag, that of the X server
-// when its pid is given, and the resident memory at its highest.
-//
-// Also the GUI thread's own time for each repaint with the copy in it (the
+// Also the CPU the whole process used during the drag (less the thread that
+// moves the pointer), that of the X server when its pid is given, and the
+// resident memory at its highest; and the GUI thread's own time for each repaint with the copy in it (the
 // paint and the flush, wall clock and CPU), which a busy machine's other
 // programs lengthen less than the frames.
 //
@@ -264,6 +263,7 @@ int main(int argc, char *argv[])
     const qint64 serverPid = qEnvironmentVariableIntValue("BENCH_XSERVER_PID");
     const double serverBefore = processCpuSeconds(serverPid);
     const Clock::time_point began = Clock::now();
+    double moverCpu = 0; // the pointer's thread is the bench's, not the game's
     std::thread mover([&] {
         const auto period = std::chrono::nanoseconds(1000000000 / rate);
         for (int i = 0; i < moves; ++i) {
@@ -271,6 +271,9 @@ int main(int argc, char *argv[])
             sent[size_t(i)] = Clock::now();
             pointer.moveTo(at[size_t(i)]);
         }
+        rusage own{};
+        getrusage(RUSAGE_THREAD, &own);
+        moverCpu = own.ru_utime.tv_sec + own.ru_stime.tv_sec + (own.ru_utime.tv_usec + own.ru_stime.tv_usec) / 1e6;
         QMetaObject::invokeMethod(&dragging, &QEventLoop::quit, Qt::QueuedConnection);
     });
     double rss = residentMb();
@@ -281,7 +284,7 @@ int main(int argc, char *argv[])
     mover.join();
     runFor(100); // the last move's frame
     const double wall = std::chrono::duration<double>(Clock::now() - began).count();
-    const double cpu = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+    const double cpu = 100.0 * (cpuSeconds() - cpuBefore - moverCpu) / wall;
     const double serverCpu = 100.0 * (processCpuSeconds(serverPid) - serverBefore) / wall;
     rss = std::max(rss, residentMb());
     // Where the memory lies, for a look by hand (stderr, not read by drag.sh).
