@@ -15,6 +15,7 @@
 #include "toolkit/controls/Timer.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
@@ -97,6 +98,7 @@ private slots:
     void moveLandsWhereThePointerIs_data();
     void moveLandsWhereThePointerIs();
     void keyboardMarkGoesRoundTheScaledCard();
+    void draggedCopyLeavesNoTrace();
     void looksLikeTheBoardScaledUp();
     void takesEffectAtSluitenAndComesBackExactly();
     void openPanelsLeaveTargetsAndNamesFree_data();
@@ -186,6 +188,49 @@ void BigBoardTest::keyboardMarkGoesRoundTheScaledCard()
     QTest::keyClick(w.windowHandle(), Qt::Key_Return);
     QCOMPARE(w.pickedCard(), 1);
     QVERIFY(w.focusMark().geometry().contains(scale.at(designedTarget(0))));
+}
+
+// A card dragged over the scaled board: after each move the window shows
+// what a fresh paint of the whole board gives, so the copy leaves nothing
+// where it was and shows whole where it is, the board seen through it.
+void BigBoardTest::draggedCopyLeavesNoTrace()
+{
+    BoardFixture fixture;
+    frmPlonkies w(bigBoard());
+    showBig(w);
+    const Expected scale(w.size());
+    QWindow *window = w.windowHandle();
+    const QPoint from = scale.at(designedCard(0));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    // Over the eyes, a partner and a target's red dot, in steps a pointer takes.
+    for (const QPointF designed : {QPointF(120, 70), QPointF(200, 190), QPointF(260, 250), QPointF(345, 330)}) {
+        QTest::mouseMove(window, scale.at(designed));
+        QCoreApplication::sendPostedEvents(&w, QEvent::UpdateRequest);
+        QVERIFY(w.drag().ghost()->isVisible());
+        // The back buffer, as the platform would put it on the screen.
+        const QImage shown = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), fresh.size());
+        int differ = 0;
+        QRect where;
+        for (int y = 0; y < shown.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+            for (int x = 0; x < shown.width(); ++x) {
+                if (a[x] != b[x]) {
+                    ++differ;
+                    where |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        QVERIFY2(differ == 0, qPrintable(QString("%1 pixels differ within %2,%3 %4x%5")
+                                             .arg(differ)
+                                             .arg(where.x())
+                                             .arg(where.y())
+                                             .arg(where.width())
+                                             .arg(where.height())));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from);
 }
 
 void BigBoardTest::looksLikeTheBoardScaledUp()

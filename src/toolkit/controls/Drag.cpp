@@ -23,30 +23,38 @@ public:
 
     void setImage(const QPixmap &image)
     {
-        m_image = image;
-        m_shadow = QPixmap(image.size());
-        m_shadow.setDevicePixelRatio(image.devicePixelRatio());
-        m_shadow.fill(Qt::transparent);
-        QPainter painter(&m_shadow);
+        // The shadow and the see-through copy over it, put together once: a
+        // move then blends one picture where it blended two, and the copy
+        // of a card on a board scaled to a 4K screen is 460 pixels square.
+        QPixmap shadow(image.size());
+        shadow.setDevicePixelRatio(image.devicePixelRatio());
+        shadow.fill(Qt::transparent);
+        QPainter painter(&shadow);
         painter.drawPixmap(0, 0, image);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(m_shadow.rect(), QColor(0, 0, 0, 70));
+        painter.fillRect(shadow.rect(), QColor(0, 0, 0, 70));
         painter.end();
-        resize(image.deviceIndependentSize().toSize() + QSize(Shadow, Shadow));
+        const QSize size = image.deviceIndependentSize().toSize() + QSize(Shadow, Shadow);
+        m_ghost = QPixmap(size * image.devicePixelRatio());
+        m_ghost.setDevicePixelRatio(image.devicePixelRatio());
+        m_ghost.fill(Qt::transparent);
+        painter.begin(&m_ghost);
+        painter.drawPixmap(Shadow, Shadow, shadow);
+        painter.setOpacity(0.85);
+        painter.drawPixmap(0, 0, image);
+        painter.end();
+        resize(size);
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.drawPixmap(Shadow, Shadow, m_shadow);
-        painter.setOpacity(0.85);
-        painter.drawPixmap(0, 0, m_image);
+        painter.drawPixmap(0, 0, m_ghost);
     }
 
 private:
-    QPixmap m_image;
-    QPixmap m_shadow;
+    QPixmap m_ghost;
 };
 
 DragController::DragController(QWidget *window)
@@ -123,7 +131,14 @@ void DragController::moveTo(QPoint windowPos)
         m_moved = true;
         emit dragged(m_source);
     }
-    m_ghost->move(windowPos - m_grabPoint);
+    // The old place and the new as one rectangle: painted under a
+    // rectangular clip, Qt fills and blends it whole rows at a time, where
+    // the two overlapping squares a move leaves would be clipped span by span.
+    const QRect before = m_ghost->geometry();
+    if (before.topLeft() != windowPos - m_grabPoint) {
+        m_ghost->move(windowPos - m_grabPoint);
+        m_window->update(before.united(m_ghost->geometry()));
+    }
     Control *now = controlAt(windowPos);
     if (now != m_over) {
         if (m_over)
