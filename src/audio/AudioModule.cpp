@@ -40,8 +40,19 @@ Mix_Chunk *loadedEffect(const char *path, const void *bytes, int size)
         return nullptr;
     // A broken file stays silent and is tried again next time.
     Mix_Chunk *chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1);
-    if (chunk)
-        device.effects[path] = chunk;
+    if (!chunk)
+        return nullptr;
+    // The conversion's buffer is sized for its widest step, twice the
+    // samples and more; the effect stays for the whole game, so in a buffer
+    // of its own size.
+    if (chunk->allocated && chunk->alen > 0) {
+        if (auto *samples = static_cast<Uint8 *>(SDL_malloc(chunk->alen))) {
+            SDL_memcpy(samples, chunk->abuf, chunk->alen);
+            SDL_free(chunk->abuf);
+            chunk->abuf = samples;
+        }
+    }
+    device.effects[path] = chunk;
     return chunk;
 }
 
