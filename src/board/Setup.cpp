@@ -13,7 +13,6 @@
 #include "toolkit/files/Directories.h"
 #include "toolkit/platform/Errors.h"
 #include "toolkit/platform/Logging.h"
-#include "toolkit/platform/Memory.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -90,9 +89,6 @@ void frmPlonkies::Form_Load()
                                  << "partners:" << partners.join(QLatin1Char(','));
     }
     m_dealer.dealt();
-    // The last round's pictures and words were let go: their pages go back
-    // too, or a morning of play would hold its busiest round's memory.
-    toolkit::releaseFreedMemory();
     // Switches start over the new round's cards.
     followBoard(true);
     // Told after the set-up, which no other event may interrupt, and in one
